@@ -1,0 +1,133 @@
+#pragma once
+// Files and folders through the Windows path view.
+//
+// Every path here is a Windows-form text in UTF-8 ("C:\NORVANE\LIB", "\\srv\share\x",
+// or relative to the current folder). The implementation maps drives and UNC shares to
+// native folders, looks components up without regard to case and honours the
+// read-only attribute itself, as Windows does, even for a privileged user.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Errors.h"
+
+namespace platform {
+
+// Attribute bits, numbered as on Windows.
+namespace attr {
+inline constexpr std::uint32_t kReadOnly = 0x1;
+inline constexpr std::uint32_t kHidden = 0x2;
+inline constexpr std::uint32_t kSystem = 0x4;
+inline constexpr std::uint32_t kVolumeId = 0x8;
+inline constexpr std::uint32_t kDirectory = 0x10;
+inline constexpr std::uint32_t kArchive = 0x20;
+inline constexpr std::uint32_t kNormal = 0x80;
+inline constexpr std::uint32_t kInvalid = 0xFFFFFFFF;
+}  // namespace attr
+
+// Seconds since 1970-01-01 00:00:00 UTC.
+using FileTime = std::int64_t;
+
+// Attributes of a file or folder; attr::kInvalid when it does not exist.
+std::uint32_t GetFileAttributes(const std::string& path);
+// Sets read-only, hidden, system and archive; other bits are ignored.
+ErrorCode SetFileAttributes(const std::string& path, std::uint32_t attributes);
+
+bool FileExists(const std::string& path);       // exists and is not a folder
+bool DirectoryExists(const std::string& path);  // exists and is a folder
+
+std::optional<std::uint64_t> GetFileSize(const std::string& path);
+std::optional<FileTime> GetFileTime(const std::string& path);  // last write
+ErrorCode SetFileTime(const std::string& path, FileTime lastWrite);
+
+// Copies contents, attributes and last-write time. An existing read-only target is
+// refused with kAccessDenied; with failIfExists any existing target gives kFileExists.
+ErrorCode CopyFile(const std::string& source, const std::string& target, bool failIfExists);
+ErrorCode DeleteFile(const std::string& path);
+// Renames or moves a file or folder. replaceExisting lets a file replace a file.
+ErrorCode MoveFile(const std::string& source, const std::string& target, bool replaceExisting);
+ErrorCode CreateDirectory(const std::string& path);    // one level; kAlreadyExists if present
+ErrorCode ForceDirectories(const std::string& path);   // with every missing parent
+ErrorCode RemoveDirectory(const std::string& path);    // only when empty
+
+struct FindData {
+  std::string name;  // as stored on disk
+  std::uint32_t attributes = 0;
+  std::uint64_t size = 0;
+  FileTime lastWrite = 0;
+};
+
+// Entries of a folder matching a pattern "folder\mask" (mask with * and ? as Windows
+// matches them, without regard to case). As FindFirst does it, an entry is listed when
+// its special attributes (hidden, system, folder) are all included in attributeMask.
+// "." and ".." are never listed, and symbolic links to folders are listed as files
+// so that no scan follows them.
+std::vector<FindData> FindFiles(const std::string& pattern, std::uint32_t attributeMask);
+
+// Whole-file reading and atomic replacement (temporary file, fsync, rename). A save
+// writes through symbolic links and keeps the file's mode and extended attributes; a
+// read-only target gives kAccessDenied.
+std::optional<std::string> ReadFileBytes(const std::string& path, ErrorCode* error = nullptr);
+ErrorCode WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// Writes a new file under a temporary name beside the target; Commit moves it into
+// place, anything else (Discard or destruction) removes it, so no half-written file
+// is ever seen under the target's name.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+  AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+  ~AtomicFileWriter();
+
+  ErrorCode Open(const std::string& target);
+  ErrorCode Write(std::string_view bytes);
+  ErrorCode Commit();
+  void Discard();
+  bool IsOpen() const { return handle_ != -1; }
+
+ private:
+  std::intptr_t handle_ = -1;  // file descriptor or HANDLE
+  std::string target_;     // native
+  std::string temporary_;  // native
+};
+
+// The current folder in drive form (absolute, "." and ".." resolved, "\" separators,
+// letter case as given); the native working directory follows it.
+std::string GetCurrentFolder();
+ErrorCode SetCurrentFolder(const std::string& path);
+// An absolute drive-form path: relative paths are taken from the current folder,
+// "." and ".." are resolved, ".." never climbs above a drive's root.
+std::string ExpandFileName(const std::string& path);
+
+// Drive types, numbered as GetDriveType answers.
+enum class DriveType : std::uint32_t {
+  kUnknown = 0,
+  kNoRootDir = 1,
+  kRemovable = 2,
+  kFixed = 3,
+  kRemote = 4,
+  kCdRom = 5,
+  kRamDisk = 6,
+};
+// root: "C:\", "C:" or "\\server\share\".
+DriveType GetDriveType(const std::string& root);
+// Drive letters that are mapped, in alphabetical order.
+std::vector<char> GetLogicalDrives();
+// Total size of the drive's volume; empty when the drive is not ready.
+std::optional<std::uint64_t> GetDiskSize(const std::string& root);
+// Bytes available to the calling user on the volume of path; empty on failure.
+std::optional<std::uint64_t> GetDiskFreeBytes(const std::string& path);
+
+// Mapping at the boundary to native libraries. ToNativePath resolves existing
+// components without regard to case and keeps the given case for the rest; empty when
+// the path's drive or share is not mapped. FromNativePath gives drive form through the
+// most specific mapped drive ("/tmp/x" becomes "Z:\tmp\x" with the defaults).
+std::optional<std::string> ToNativePath(const std::string& path);
+std::string FromNativePath(const std::string& nativePath);
+
+}  // namespace platform

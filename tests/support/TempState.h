@@ -1,0 +1,34 @@
+#pragma once
+// A private state folder for one test: $NORVANE_ROOT points at a fresh temporary
+// folder with drive C: at <root>/drive_c, and the platform layer is reloaded. The
+// previous environment is restored and the folder removed afterwards.
+#include <string>
+
+namespace testsupport {
+
+class TempState {
+ public:
+  // platformIni: extra text appended to platform.ini (sections and keys).
+  explicit TempState(const std::string& platformIni = "");
+  ~TempState();
+  TempState(const TempState&) = delete;
+  TempState& operator=(const TempState&) = delete;
+
+  // The state folder, native, without a trailing slash.
+  const std::string& Root() const { return root_; }
+  // A native path below the state folder.
+  std::string Native(const std::string& relative) const;
+  // Replaces the extra platform.ini text and reloads the platform layer.
+  void SetPlatformIni(const std::string& platformIni);
+  // Writes a native file (creating its folders) with the given bytes.
+  void WriteNative(const std::string& relative, const std::string& bytes) const;
+  // Reads a native file; empty when it is missing.
+  std::string ReadNative(const std::string& relative) const;
+
+ private:
+  std::string root_;
+  std::string savedRoot_;
+  bool hadRoot_ = false;
+};
+
+}  // namespace testsupport
