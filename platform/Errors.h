@@ -15,6 +15,7 @@ inline constexpr ErrorCode kPathNotFound = 3;
 inline constexpr ErrorCode kAccessDenied = 5;
 inline constexpr ErrorCode kNotEnoughMemory = 8;
 inline constexpr ErrorCode kInvalidDrive = 15;
+inline constexpr ErrorCode kNotSameDevice = 17;
 inline constexpr ErrorCode kNotReady = 21;
 inline constexpr ErrorCode kWriteFault = 29;
 inline constexpr ErrorCode kReadFault = 30;
@@ -31,6 +32,7 @@ inline constexpr ErrorCode kDirNotEmpty = 145;
 inline constexpr ErrorCode kBadExeFormat = 193;
 inline constexpr ErrorCode kAlreadyExists = 183;
 inline constexpr ErrorCode kFilenameTooLong = 206;
+inline constexpr ErrorCode kDirectory = 267;  // the name is not a folder
 }  // namespace error
 
 // The system's text for an error code, e.g. "Access is denied."

@@ -126,7 +126,8 @@ std::optional<std::uint64_t> GetDiskFreeBytes(const std::string& path);
 // Mapping at the boundary to native libraries. ToNativePath resolves existing
 // components without regard to case and keeps the given case for the rest; empty when
 // the path's drive or share is not mapped. FromNativePath gives drive form through the
-// most specific mapped drive ("/tmp/x" becomes "Z:\tmp\x" with the defaults).
+// most specific mapped drive or share ("/tmp/x" becomes "Z:\tmp\x" with the defaults);
+// empty when no drive or share holds the path.
 std::optional<std::string> ToNativePath(const std::string& path);
 std::string FromNativePath(const std::string& nativePath);
 

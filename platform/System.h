@@ -25,7 +25,7 @@ std::string GetSystemFolder();   // C:\windows\system32
 
 enum class SpecialFolder {
   kPrograms,        // the user's start-menu programs
-  kCommonPrograms,  // all users' programs; falls back to kPrograms when not set
+  kCommonPrograms,  // all users' programs
   kDesktop,
   kCommonDesktop,
   kStartMenu,

@@ -1,8 +1,11 @@
 #pragma once
 // A private state folder for one test: $NORVANE_ROOT points at a fresh temporary
 // folder with drive C: at <root>/drive_c, and the platform layer is reloaded. The
-// previous environment is restored and the folder removed afterwards.
+// previous environment and working folder are restored and the folder removed afterwards.
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -20,15 +23,21 @@ class TempState {
   std::string Native(const std::string& relative) const;
   // Replaces the extra platform.ini text and reloads the platform layer.
   void SetPlatformIni(const std::string& platformIni);
+  // Sets (or, without a value, removes) an environment variable for the test's
+  // lifetime and reloads the platform layer.
+  void SetVariable(const std::string& name, const std::optional<std::string>& value);
   // Writes a native file (creating its folders) with the given bytes.
   void WriteNative(const std::string& relative, const std::string& bytes) const;
   // Reads a native file; empty when it is missing.
   std::string ReadNative(const std::string& relative) const;
 
  private:
+  // Remembers a variable's value before the first change.
+  void Save(const std::string& name);
+
   std::string root_;
-  std::string savedRoot_;
-  bool hadRoot_ = false;
+  std::string savedWorkingFolder_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedVariables_;
 };
 
 }  // namespace testsupport

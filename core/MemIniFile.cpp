@@ -1,0 +1,265 @@
+#include "core/MemIniFile.h"
+
+#include <algorithm>
+
+#include "core/Text.h"
+
+namespace core {
+
+MemIniFile::MemIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+MemIniFile::Span MemIniFile::SpanOf(std::string_view piece) const {
+  return {static_cast<std::size_t>(piece.data() - text_.data()), piece.size()};
+}
+
+MemIniFile::Span MemIniFile::Store(std::string_view piece) {
+  const Span span{text_.size(), piece.size()};
+  text_ += piece;
+  liveLength_ += piece.size();
+  return span;
+}
+
+void MemIniFile::Release(Span span) { liveLength_ -= span.length; }
+
+void MemIniFile::CompactWhenWasteful() {
+  if (text_.size() <= 2 * liveLength_ + 4096) return;
+  std::string compact;
+  compact.reserve(liveLength_);
+  const auto move = [&](Span& span) {
+    const std::size_t offset = compact.size();
+    compact += View(span);
+    span.offset = offset;
+  };
+  for (Section& section : sections_) {
+    for (Line& line : section.lines) {
+      move(line.key);
+      move(line.value);
+    }
+  }
+  text_ = std::move(compact);
+}
+
+void MemIniFile::AddLine(Section& section, Line line) {
+  section.lines.push_back(line);
+  if (line.hasValue) {
+    section.keys.Add(View(line.key), section.lines.size() - 1, true,
+                     [&](std::size_t i) { return View(section.lines[i].key); });
+  }
+}
+
+void MemIniFile::IndexKeys(Section& section) {
+  section.keys.Clear();
+  for (std::size_t i = 0; i < section.lines.size(); ++i) {
+    if (section.lines[i].hasValue) {
+      section.keys.Add(View(section.lines[i].key), i, true, [&](std::size_t j) { return View(section.lines[j].key); });
+    }
+  }
+}
+
+std::optional<std::size_t> MemIniFile::FindKey(const Section& section, std::string_view key) const {
+  return section.keys.Find(key, [&](std::size_t i) { return View(section.lines[i].key); });
+}
+
+IoResult MemIniFile::Load() {
+  std::string bytes;
+  IoResult result = ReadWholeFile(fileName_, bytes, nullptr);
+  LoadFromBytes(bytes);
+  loadError_ = result;
+  return result;
+}
+
+void MemIniFile::LoadFromBytes(std::string_view bytes) {
+  Clear();
+  loadError_ = {};
+  std::size_t markLength = 0;
+  encoding_ = DetectEncoding(bytes, &markLength);
+  text_ = DecodeText(bytes.substr(markLength), encoding_);
+  ForEachLine(text_, TextEncoding::kUtf8, [&](const RawLine& raw) {
+    const std::string_view line = Trim(raw.content);
+    if (line.empty() || line.front() == ';') return;
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+      sections_.emplace_back().name = Trim(line.substr(1, line.size() - 2));
+      return;
+    }
+    if (sections_.empty()) return;
+    Line parsed;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      parsed.key = SpanOf(line);
+    } else {
+      parsed.key = SpanOf(TrimRight(line.substr(0, equals)));
+      parsed.value = SpanOf(TrimLeft(line.substr(equals + 1)));
+      parsed.hasValue = true;
+    }
+    liveLength_ += parsed.key.length + parsed.value.length;
+    AddLine(sections_.back(), parsed);
+  });
+  IndexSections();
+}
+
+std::string MemIniFile::ToBytes() const {
+  TextEncoding unused;
+  return Encode(unused);
+}
+
+std::string MemIniFile::Encode(TextEncoding& encoding) const {
+  encoding = encoding_;
+  // UTF-8 text, already with its mark when it stays UTF-8.
+  std::string text(encoding == TextEncoding::kUtf8 ? ByteOrderMark(encoding) : std::string_view());
+  text.reserve(liveLength_ + 16 * sections_.size());
+  for (const Section& section : sections_) {
+    text += '[';
+    text += section.name;
+    text += "]\r\n";
+    for (const Line& line : section.lines) {
+      text += View(line.key);
+      if (line.hasValue) {
+        text += '=';
+        text += View(line.value);
+      }
+      text += "\r\n";
+    }
+    text += "\r\n";
+  }
+  if (encoding == TextEncoding::kUtf8 || DecodesToItself(text, encoding)) return text;
+  bool lossless = true;
+  std::string body = EncodeText(text, encoding, &lossless);
+  if (!lossless) {
+    encoding = TextEncoding::kUtf8;
+    return std::string(ByteOrderMark(encoding)) + text;
+  }
+  return std::string(ByteOrderMark(encoding)) + body;
+}
+
+IoResult MemIniFile::Save() {
+  if (!loadError_) return loadError_;
+  TextEncoding encoding;
+  const std::string bytes = Encode(encoding);
+  IoResult result = SaveWholeFile(fileName_, bytes);
+  if (result) encoding_ = encoding;
+  return result;
+}
+
+std::optional<std::size_t> MemIniFile::IndexOf(std::string_view section) const {
+  return byName_.Find(section, [this](std::size_t i) -> std::string_view { return sections_[i].name; });
+}
+
+MemIniFile::Section& MemIniFile::FindOrAdd(std::string_view section) {
+  if (const std::optional<std::size_t> found = IndexOf(section)) return sections_[*found];
+  sections_.emplace_back().name = section;
+  byName_.Add(section, sections_.size() - 1, true, [this](std::size_t i) -> std::string_view { return sections_[i].name; });
+  return sections_.back();
+}
+
+void MemIniFile::IndexSections() {
+  byName_.Clear();
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    byName_.Add(sections_[i].name, i, true, [this](std::size_t j) -> std::string_view { return sections_[j].name; });
+  }
+}
+
+std::string MemIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+  const std::optional<std::size_t> found = IndexOf(section);
+  const std::optional<std::size_t> line = found ? FindKey(sections_[*found], key) : std::nullopt;
+  return std::string(line ? View(sections_[*found].lines[*line].value) : def);
+}
+
+bool MemIniFile::SectionExists(std::string_view section) const { return IndexOf(section).has_value(); }
+
+bool MemIniFile::ValueExists(std::string_view section, std::string_view key) const {
+  const std::optional<std::size_t> found = IndexOf(section);
+  return found && FindKey(sections_[*found], key);
+}
+
+std::vector<std::string> MemIniFile::KeyNames(std::string_view section) const {
+  std::vector<std::string> names;
+  const std::optional<std::size_t> found = IndexOf(section);
+  if (!found) return names;
+  NoCaseIndex seen;
+  const auto nameAt = [&](std::size_t i) -> std::string_view { return names[i]; };
+  for (const Line& line : sections_[*found].lines) {
+    if (line.hasValue && seen.Add(View(line.key), names.size(), false, nameAt)) names.emplace_back(View(line.key));
+  }
+  return names;
+}
+
+std::vector<std::string> MemIniFile::SectionNames() const {
+  std::vector<std::string> names;
+  NoCaseIndex seen;
+  const auto nameAt = [&](std::size_t i) -> std::string_view { return names[i]; };
+  for (const Section& section : sections_) {
+    if (seen.Add(section.name, names.size(), false, nameAt)) names.push_back(section.name);
+  }
+  return names;
+}
+
+std::vector<std::string> MemIniFile::SectionValues(std::string_view section) const {
+  std::vector<std::string> values;
+  const std::optional<std::size_t> found = IndexOf(section);
+  if (!found) return values;
+  values.reserve(sections_[*found].lines.size());
+  for (const Line& line : sections_[*found].lines) {
+    std::string value(View(line.key));
+    if (line.hasValue) value.append("=").append(View(line.value));
+    values.push_back(std::move(value));
+  }
+  return values;
+}
+
+void MemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  CompactWhenWasteful();
+  Section& target = FindOrAdd(section);
+  if (const std::optional<std::size_t> line = FindKey(target, key)) {
+    Release(target.lines[*line].value);
+    target.lines[*line].value = Store(value);
+    return;
+  }
+  Line added;
+  added.key = Store(key);
+  added.value = Store(value);
+  added.hasValue = true;
+  AddLine(target, added);
+}
+
+void MemIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void MemIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+void MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
+  const std::optional<std::size_t> found = IndexOf(section);
+  if (!found || !FindKey(sections_[*found], key)) return;
+  Section& target = sections_[*found];
+  std::erase_if(target.lines, [&](const Line& line) {
+    if (!line.hasValue || !EqualsNoCase(View(line.key), key)) return false;
+    Release(line.key);
+    Release(line.value);
+    return true;
+  });
+  IndexKeys(target);
+}
+
+void MemIniFile::EraseSection(std::string_view section) {
+  if (!IndexOf(section)) return;
+  std::erase_if(sections_, [&](const Section& s) {
+    if (!EqualsNoCase(s.name, section)) return false;
+    for (const Line& line : s.lines) {
+      Release(line.key);
+      Release(line.value);
+    }
+    return true;
+  });
+  IndexSections();
+}
+
+void MemIniFile::Clear() {
+  sections_.clear();
+  byName_.Clear();
+  text_.clear();
+  liveLength_ = 0;
+}
+
+}  // namespace core

@@ -1,0 +1,112 @@
+#pragma once
+// The in-memory INI object: the whole file is read once and every read goes to that
+// copy. Reading rules:
+// - UTF-8, UTF-16LE and UTF-16BE by byte-order mark, otherwise the ANSI code page;
+// - lines are trimmed; empty lines and lines beginning with ";" are ignored, and so are
+//   the lines before the first section header;
+// - "[name]" opens a section (the name trimmed); a header that occurs again opens a
+//   second section of that name, and every read by name goes to the last of them;
+// - in a section line the first "=" separates key and value, blanks around it dropped;
+//   a line without "=" is kept as it stands (it has no value but is one of the
+//   section's lines);
+// - a key that occurs twice in a section reads as its last occurrence.
+// Saving writes "[name]", the section's lines and an empty line per section, CR LF line
+// ends, in the encoding the file was read in; a new file, and an ANSI file that now
+// holds a character the code page cannot hold, is written as UTF-8 with a byte-order
+// mark. Saves are atomic.
+//
+// Lookups are hashed without regard to case, so loading, reading and writing stay
+// linear in the number of keys; deleting a key costs the length of its section.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/IniReader.h"
+#include "core/NoCaseIndex.h"
+#include "core/TextFile.h"
+
+namespace core {
+
+class MemIniFile : public IniReader {
+ public:
+  // An empty object bound to a file; nothing is read yet.
+  explicit MemIniFile(std::string fileName = {});
+
+  const std::string& FileName() const { return fileName_; }
+
+  // Reads the file, replacing the contents. A missing file gives an empty object. After
+  // a failed read the object is empty and Save refuses to replace the unread file.
+  IoResult Load();
+  // Replaces the contents with the text of these file bytes (no file is read).
+  void LoadFromBytes(std::string_view bytes);
+  // The file bytes Save writes.
+  std::string ToBytes() const;
+  // Writes the contents to the file atomically.
+  IoResult Save();
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const override;
+  bool SectionExists(std::string_view section) const override;
+  bool ValueExists(std::string_view section, std::string_view key) const override;
+  std::vector<std::string> KeyNames(std::string_view section) const override;
+  std::vector<std::string> SectionNames() const override;
+  std::vector<std::string> SectionValues(std::string_view section) const override;
+
+  // Sets the key in the section read by name (its last occurrence), adding the section
+  // at the end and the key at the end of the section when missing.
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);  // 1 or 0
+  // Removes every occurrence of the key from the section read by name.
+  void DeleteKey(std::string_view section, std::string_view key);
+  // Removes every section of that name, so that none is left to read.
+  void EraseSection(std::string_view section);
+  // Removes every section; the encoding stays.
+  void Clear();
+
+ private:
+  // A piece of text_.
+  struct Span {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+  };
+  struct Line {
+    Span key;  // the whole line when it has no "="
+    Span value;
+    bool hasValue = false;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Line> lines;
+    NoCaseIndex keys;  // the last line of each key
+  };
+
+  std::string_view View(Span span) const { return std::string_view(text_).substr(span.offset, span.length); }
+  Span SpanOf(std::string_view piece) const;  // a piece of text_
+  Span Store(std::string_view piece);         // appended to text_
+  void Release(Span span);
+  // Drops the text no span refers to when that is more than the rest.
+  void CompactWhenWasteful();
+
+  void AddLine(Section& section, Line line);
+  void IndexKeys(Section& section);
+  std::optional<std::size_t> FindKey(const Section& section, std::string_view key) const;
+  std::optional<std::size_t> IndexOf(std::string_view section) const;
+  Section& FindOrAdd(std::string_view section);
+  void IndexSections();
+  // The file bytes, and the encoding they are in.
+  std::string Encode(TextEncoding& encoding) const;
+
+  std::string fileName_;
+  TextEncoding encoding_ = TextEncoding::kAnsi;
+  IoResult loadError_;
+  // Every key and value lives in text_ (after loading, the file's decoded text), so a
+  // hundred thousand keys cost no allocation each and stay close together in memory.
+  std::string text_;
+  std::size_t liveLength_ = 0;     // the bytes of text_ spans refer to
+  std::vector<Section> sections_;  // file order
+  NoCaseIndex byName_;             // the last section of each name
+};
+
+}  // namespace core

@@ -1,0 +1,129 @@
+#pragma once
+// The in-place profile editor: an INI file edited the way the system's private-profile
+// functions edit it.
+// - The first section of a name and the first occurrence of a key in it are read and
+//   written; later duplicates are kept but not seen.
+// - A section header is a line beginning with "[" and holding a "]"; the name is the
+//   text up to the last "]", trimmed; lines before the first header belong to no
+//   section. A key line holds "=" and does not begin with ";"; key and value are
+//   trimmed, and a value enclosed in a pair of double or single quotes reads without
+//   them.
+// - Every line an operation does not address stays byte for byte (comments, blank
+//   lines, spacing, line breaks); the byte-order mark and encoding are kept, except that
+//   an ANSI file that has to take a character the code page cannot hold becomes UTF-8
+//   with a byte-order mark. A new file is ANSI when every character fits, else UTF-8
+//   with a byte-order mark.
+// - Every change is saved at once, atomically; after a failed save the object holds
+//   what the file holds.
+//
+// The object is a snapshot of the file taken by Load: make one per series of
+// operations. Lookups are hashed without regard to case.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/IniReader.h"
+#include "core/NoCaseIndex.h"
+#include "core/TextFile.h"
+
+namespace core {
+
+class ProfileIniFile : public IniReader {
+ public:
+  explicit ProfileIniFile(std::string fileName);
+
+  const std::string& FileName() const { return fileName_; }
+
+  // Reads the file. A missing file reads as empty (Exists() false). After a failed read
+  // every change fails with the same error, so an unread file is never replaced.
+  IoResult Load();
+  bool Exists() const { return exists_; }
+  // The bytes the file holds after the last change: those read, when nothing changed.
+  std::string ToBytes() const;
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const override;
+  bool SectionExists(std::string_view section) const override;
+  bool ValueExists(std::string_view section, std::string_view key) const override;
+  std::vector<std::string> KeyNames(std::string_view section) const override;
+  std::vector<std::string> SectionNames() const override;
+  std::vector<std::string> SectionValues(std::string_view section) const override;
+
+  // Sets the key: its line keeps everything up to the value; a missing key is added
+  // after the section's last line that is neither blank nor a comment, a missing
+  // section at the end of the file (created when missing).
+  IoResult WriteString(std::string_view section, std::string_view key, std::string_view value);
+  IoResult WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+  IoResult WriteBool(std::string_view section, std::string_view key, bool value);  // 1 or 0
+  // Removes the key's line; nothing is saved when there is no such key.
+  IoResult DeleteKey(std::string_view section, std::string_view key);
+  // Removes the section's header and every line up to the next header; nothing is
+  // saved when there is no such section.
+  IoResult EraseSection(std::string_view section);
+
+  struct RenameResult {
+    IoResult result;
+    bool renamed = false;
+    std::vector<std::string> deletedKeys;                            // in file order
+    std::vector<std::pair<std::string, std::string>> writtenKeys;  // name, value
+  };
+  // Renames a key so that it keeps its value and its place among the keys: the key and
+  // every key after it are deleted, then written again in order, the first under the
+  // new name (as writes: a name that is already a key of the section sets that key).
+  // Only when the file exists and the section has the key. The result lists what was
+  // deleted and written, for the caller's log.
+  RenameResult RenameKey(std::string_view section, std::string_view key, std::string_view newName);
+
+ private:
+  // A piece of store_.
+  struct Span {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+  };
+  struct Line {
+    Span content;    // the stored bytes, without the line break
+    Span text;       // decoded; the same span as content when the bytes are the text
+    Span lineBreak;  // as stored; empty for a last line without one
+  };
+  struct Section {
+    std::string name;
+    std::vector<Line> lines;  // lines[0] is the header, except in the preamble
+    NoCaseIndex keys;         // the first line of each key
+  };
+
+  std::string_view View(Span span) const { return std::string_view(store_).substr(span.offset, span.length); }
+  std::string_view TextOf(const Line& line) const { return View(line.text); }
+  Span Store(std::string_view piece);
+
+  void IndexKey(Section& section, std::size_t line);
+  void IndexKeys(Section& section);
+  std::optional<std::size_t> FindKey(const Section& section, std::string_view key) const;  // its first line
+  std::optional<std::size_t> IndexOf(std::string_view section) const;
+  const Section* Find(std::string_view section) const;
+  Line MakeLine(std::string_view text);
+  void SetText(Line& line, std::string_view text);
+  void ConvertToUtf8();
+  // Gives a line without line break (the file's last) one.
+  void EndLine(Line& line);
+  void InsertLine(Section& section, std::size_t position, const Line& line);
+  void SetValue(std::string_view section, std::string_view key, std::string_view value);
+  void IndexSections();
+  // Saves the changed contents; after a failure the object reads the file again.
+  IoResult Commit();
+
+  std::string fileName_;
+  bool exists_ = false;
+  IoResult loadError_;
+  TextEncoding encoding_ = TextEncoding::kAnsi;
+  std::string mark_;  // the byte-order mark as stored
+  // The file's bytes as read, then the decoded texts that differ from their bytes and
+  // the texts and bytes of changed lines: lines cost no allocation each.
+  std::string store_;
+  Span lineBreak_;                 // for new lines: the first line break of the file
+  std::vector<Section> sections_;  // sections_[0] holds the lines before the first header
+  NoCaseIndex byName_;             // the first section of each name
+};
+
+}  // namespace core

@@ -1,0 +1,89 @@
+#pragma once
+// Text files as the INI engine stores them: encoding by byte-order mark (UTF-8,
+// UTF-16LE, UTF-16BE) or else the system ANSI code page, line splitting, and whole-file
+// reading and atomic saving with errors that name the file.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/Errors.h"
+
+namespace core {
+
+enum class TextEncoding { kAnsi, kUtf8, kUtf16LE, kUtf16BE };
+
+// The encoding announced by the bytes' byte-order mark (kAnsi without one) and the
+// mark's length.
+TextEncoding DetectEncoding(std::string_view bytes, std::size_t* markLength);
+// The byte-order mark written for an encoding; empty for kAnsi.
+std::string_view ByteOrderMark(TextEncoding encoding);
+
+// Whether bytes (without the mark) decode to themselves: UTF-8 or ANSI bytes that are
+// all ASCII, on which every Windows code page agrees.
+bool DecodesToItself(std::string_view bytes, TextEncoding encoding);
+// Bytes (without the mark) to UTF-8. Invalid sequences, unpaired surrogates and a
+// lone last byte of UTF-16 become U+FFFD.
+std::string DecodeText(std::string_view bytes, TextEncoding encoding);
+// UTF-8 to bytes (without the mark). For kAnsi, characters the code page cannot hold
+// become '?' and `lossless` (when given) turns false.
+std::string EncodeText(std::string_view text, TextEncoding encoding, bool* lossless = nullptr);
+
+// One line of encoded bytes: its content and its line break (CR LF, LF, CR, or empty
+// for a last line without one). Views into the split bytes.
+struct RawLine {
+  std::string_view content;
+  std::string_view lineBreak;
+};
+
+// The code unit at a byte position: a byte, or a UTF-16 unit in the encoding's order.
+inline char16_t CodeUnitAt(std::string_view bytes, std::size_t pos, TextEncoding encoding) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  switch (encoding) {
+    case TextEncoding::kUtf16LE:
+      return static_cast<char16_t>(byte(pos) | (byte(pos + 1) << 8));
+    case TextEncoding::kUtf16BE:
+      return static_cast<char16_t>((byte(pos) << 8) | byte(pos + 1));
+    case TextEncoding::kAnsi:
+    case TextEncoding::kUtf8:
+      break;
+  }
+  return byte(pos);
+}
+
+// Calls onLine(RawLine) for every line of encoded bytes (without the mark), split at
+// CR LF, LF or CR in code units of the encoding.
+template <class OnLine>
+void ForEachLine(std::string_view bytes, TextEncoding encoding, OnLine&& onLine) {
+  const std::size_t unit = encoding == TextEncoding::kUtf16LE || encoding == TextEncoding::kUtf16BE ? 2 : 1;
+  std::size_t start = 0;
+  std::size_t pos = 0;
+  while (pos + unit <= bytes.size()) {
+    const char16_t c = CodeUnitAt(bytes, pos, encoding);
+    if (c != u'\r' && c != u'\n') {
+      pos += unit;
+      continue;
+    }
+    std::size_t end = pos + unit;
+    if (c == u'\r' && end + unit <= bytes.size() && CodeUnitAt(bytes, end, encoding) == u'\n') end += unit;
+    onLine(RawLine{bytes.substr(start, pos - start), bytes.substr(pos, end - pos)});
+    start = pos = end;
+  }
+  if (start < bytes.size()) onLine(RawLine{bytes.substr(start), {}});
+}
+
+// Outcome of a file operation; the message names the file.
+struct IoResult {
+  platform::ErrorCode code = platform::error::kSuccess;
+  std::string message;
+
+  bool Ok() const { return code == platform::error::kSuccess; }
+  explicit operator bool() const { return Ok(); }
+};
+
+// Reads a whole file. A missing file (or folder) is not an error: *exists turns false
+// and bytes stay empty.
+IoResult ReadWholeFile(const std::string& path, std::string& bytes, bool* exists);
+// Replaces a file atomically (no half-written file is ever seen under its name).
+IoResult SaveWholeFile(const std::string& path, std::string_view bytes);
+
+}  // namespace core

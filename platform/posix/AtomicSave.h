@@ -1,0 +1,44 @@
+#pragma once
+// Replacing files atomically: a new file under a temporary name beside the target,
+// then rename. Saves write through symbolic links (the link's final target is
+// replaced) and refuse read-only targets, as Windows does even for a privileged user.
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/Errors.h"
+
+namespace platform::posix {
+
+struct SaveTarget {
+  std::string native;  // the final target, links followed
+  bool exists = false;
+  struct stat status {};  // valid when it exists
+};
+
+// kAccessDenied for a read-only file or a folder, kPathNotFound without a parent folder.
+ErrorCode PrepareSaveTarget(const std::string& nativePath, SaveTarget* target);
+
+// A new empty file beside target, open for writing.
+ErrorCode CreateTemporaryBeside(const std::string& target, int* fd, std::string* temporary);
+
+// Gives the temporary file the mode, owner and extended attributes of the file it replaces.
+void KeepFileIdentity(int fd, const SaveTarget& target);
+
+ErrorCode WriteAll(int fd, std::string_view bytes);
+
+// Closes the temporary file and renames it over target. durable: the data and the
+// rename reach the disk before success is reported. The temporary file is removed on
+// failure.
+ErrorCode CommitTemporary(int fd, const std::string& temporary, const std::string& target, bool durable);
+void DiscardTemporary(int fd, const std::string& temporary);
+
+// Removes temporary files a crashed save left beside target. Only for callers that
+// know no save of target is running (they hold its lock).
+void RemoveStaleTemporaries(const std::string& target);
+
+// The whole save of a native file: prepare, write, keep identity, commit durably.
+ErrorCode SaveNativeFile(const std::string& nativePath, std::string_view bytes);
+
+}  // namespace platform::posix

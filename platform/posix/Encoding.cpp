@@ -1,0 +1,187 @@
+// UTF-8 and UTF-16 by hand; Windows code pages through iconv.
+#include "platform/Encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "platform/posix/CaseFold.h"
+#include "platform/posix/Settings.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kReplacement = 0xFFFD;
+
+std::string IconvName(std::uint32_t codePage) {
+  switch (codePage) {
+    case 65001:
+      return "UTF-8";
+    case 20127:
+      return "ASCII";
+    case 20866:
+      return "KOI8-R";
+    case 21866:
+      return "KOI8-U";
+    default:
+      break;
+  }
+  if (codePage >= 28591 && codePage <= 28605) return "ISO-8859-" + std::to_string(codePage - 28590);
+  return "CP" + std::to_string(codePage);
+}
+
+// Open conversions by code page and direction, reused; a failed open is kept as such.
+class Converters {
+ public:
+  ~Converters() {
+    for (auto& [key, cd] : open_)
+      if (cd != Invalid()) iconv_close(cd);
+  }
+
+  // Runs convert with the conversion held exclusively; false when it cannot be opened.
+  template <typename Convert>
+  bool With(std::uint32_t codePage, bool toCodePage, Convert convert) {
+    std::lock_guard lock(mutex_);
+    auto [it, added] = open_.try_emplace({codePage, toCodePage}, Invalid());
+    if (added) {
+      const std::string name = IconvName(codePage);
+      it->second = toCodePage ? iconv_open(name.c_str(), "UTF-8") : iconv_open("UTF-8", name.c_str());
+    }
+    if (it->second == Invalid()) return false;
+    iconv(it->second, nullptr, nullptr, nullptr, nullptr);  // initial shift state
+    convert(it->second);
+    return true;
+  }
+
+ private:
+  static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
+
+  std::mutex mutex_;
+  std::map<std::pair<std::uint32_t, bool>, iconv_t> open_;
+};
+
+Converters& TheConverters() {
+  static Converters converters;
+  return converters;
+}
+
+// Converts input; onInvalid(position, output) handles a sequence iconv refuses and
+// returns how many input bytes to skip (0: stop).
+template <typename OnInvalid>
+std::string Convert(iconv_t cd, std::string_view input, OnInvalid onInvalid) {
+  std::string output;
+  char buffer[4096];
+  char* in = const_cast<char*>(input.data());
+  std::size_t inLeft = input.size();
+  while (inLeft > 0) {
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+    output.append(buffer, static_cast<std::size_t>(out - buffer));
+    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    const std::size_t skip = onInvalid(static_cast<std::size_t>(in - input.data()), &output);
+    if (skip == 0 || skip > inLeft) break;
+    in += skip;
+    inLeft -= skip;
+  }
+  return output;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string result;
+  result.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::uint32_t c = 0;
+    if (!posix::DecodeUtf8(text, &pos, &c)) c = kReplacement;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      result.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      result.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      result.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return result;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = kReplacement;  // unpaired surrogate
+    }
+    posix::AppendUtf8(&result, c);
+  }
+  return result;
+}
+
+std::uint32_t AnsiCodePage() { return posix::CurrentSettings()->ansiCodePage; }
+
+bool IsCodePageInstalled(std::uint32_t codePage) {
+  const auto nothing = [](iconv_t) {};
+  return TheConverters().With(codePage, true, nothing) && TheConverters().With(codePage, false, nothing);
+}
+
+std::string Utf8ToCodePage(std::string_view text, std::uint32_t codePage, bool* lossless) {
+  bool complete = true;
+  std::string result;
+  // A character the code page cannot hold (or bytes that are not UTF-8) becomes '?'.
+  const auto onInvalid = [&](std::size_t position, std::string* output) -> std::size_t {
+    complete = false;
+    output->push_back('?');
+    std::size_t next = position;
+    std::uint32_t c = 0;
+    posix::DecodeUtf8(text, &next, &c);
+    return next - position;
+  };
+  const bool converted =
+      TheConverters().With(codePage, true, [&](iconv_t cd) { result = Convert(cd, text, onInvalid); });
+  if (!converted) {
+    // Without the conversion only ASCII is certain.
+    result.clear();
+    for (std::size_t pos = 0; pos < text.size();) {
+      std::uint32_t c = 0;
+      const bool valid = posix::DecodeUtf8(text, &pos, &c);
+      const bool ascii = valid && c < 0x80;
+      result.push_back(ascii ? static_cast<char>(c) : '?');
+      complete = complete && ascii;
+    }
+  }
+  if (lossless) *lossless = complete;
+  return result;
+}
+
+std::string CodePageToUtf8(std::string_view bytes, std::uint32_t codePage) {
+  std::string result;
+  // A byte the code page does not define becomes U+FFFD.
+  const auto onInvalid = [&](std::size_t, std::string* output) -> std::size_t {
+    posix::AppendUtf8(output, kReplacement);
+    return 1;
+  };
+  const bool converted =
+      TheConverters().With(codePage, false, [&](iconv_t cd) { result = Convert(cd, bytes, onInvalid); });
+  if (!converted) {
+    result.clear();
+    for (const char byte : bytes) {
+      if (static_cast<unsigned char>(byte) < 0x80)
+        result.push_back(byte);
+      else
+        posix::AppendUtf8(&result, kReplacement);
+    }
+  }
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// Native (POSIX) paths and error numbers, shared by the posix sources.
+#include <string>
+#include <string_view>
+
+#include "platform/Errors.h"
+
+namespace platform::posix {
+
+// The Windows error code that matches an errno value.
+ErrorCode ErrorFromErrno(int err);
+// kPathNotFound when the folder of nativePath is missing, else kFileNotFound.
+ErrorCode MissingFileError(const std::string& nativePath);
+
+std::string JoinNative(const std::string& folder, std::string_view name);
+std::string NativeParent(const std::string& nativePath);  // "/" for top-level entries
+std::string NativeName(const std::string& nativePath);
+
+// Absolute, with "." and ".." removed lexically; relative paths start at the native
+// working directory.
+std::string NormalizeNative(const std::string& nativePath);
+
+// mkdir -p.
+ErrorCode MakeNativeFolders(const std::string& nativePath);
+
+// Value of an environment variable; empty when unset.
+std::string Environment(const char* name);
+std::string HomeFolder();
+
+}  // namespace platform::posix

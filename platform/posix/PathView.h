@@ -1,0 +1,48 @@
+#pragma once
+// The Windows path view: drive-form texts mapped to native paths and back.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Errors.h"
+
+namespace platform::posix {
+
+// An absolute drive-form path taken apart.
+struct DriveForm {
+  std::string root;  // "C:" or "\\server\share", as written
+  std::vector<std::string> components;
+  bool trailingSeparator = false;
+
+  // root + "\" + components joined by "\" (a root alone keeps its backslash).
+  std::string Text() const;
+};
+
+// Makes a path absolute: "/" read as "\", relative paths taken from base (the current
+// folder when base is null), "." and ".." resolved without climbing above the root.
+DriveForm ExpandPath(std::string_view path, const DriveForm* base = nullptr);
+
+struct NativePath {
+  ErrorCode error = error::kSuccess;  // the drive or share cannot be used
+  std::string path;
+};
+
+// Maps a path to the native file system. Existing components are found without
+// regard to case; the rest keep the case given.
+NativePath ResolveNative(std::string_view path);
+NativePath ResolveForm(const DriveForm& form);
+// The native folder of a root ("C:" or "\\server\share").
+NativePath NativeRootOf(const std::string& root);
+
+// Keeps the lookup caches right after the platform's own changes.
+void NoteEntryAdded(const std::string& nativePath);
+void NoteEntryRemoved(const std::string& nativePath);
+void ForgetFolders();  // a folder was removed or renamed
+// The settings changed: drops every cache and the current folder.
+void ResetPathView();
+
+// The current folder, kept by CurrentFolder.cpp.
+DriveForm CurrentFolderForm();
+void ResetCurrentFolder();
+
+}  // namespace platform::posix

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the benchmarks (optimised) and runs them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build=${BUILD_DIR:-build/bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVANE_BENCH=ON -DNORVANE_TESTS=OFF
+cmake --build "$build" -j"$(nproc)"
+bench/run-ini-bench.sh "$build"

@@ -1,0 +1,103 @@
+#include "tests/support/TempState.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/System.h"
+
+namespace testsupport {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Variables that would let the developer's own settings leak into a test.
+constexpr const char* kLeakingVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR",
+                                             "XDG_DOCUMENTS_DIR"};
+
+std::optional<std::string> Variable(const std::string& name) {
+  const char* value = ::getenv(name.c_str());
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void Assign(const std::string& name, const std::optional<std::string>& value) {
+  if (value)
+    ::setenv(name.c_str(), value->c_str(), 1);
+  else
+    ::unsetenv(name.c_str());
+}
+
+std::string MakeTemporaryFolder() {
+  const char* base = ::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/norvane-test-XXXXXX";
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+  return pattern;
+}
+
+}  // namespace
+
+TempState::TempState(const std::string& platformIni)
+    : root_(MakeTemporaryFolder()), savedWorkingFolder_(fs::current_path().string()) {
+  Save("NORVANE_ROOT");
+  ::setenv("NORVANE_ROOT", root_.c_str(), 1);
+  for (const char* name : kLeakingVariables) {
+    Save(name);
+    ::unsetenv(name);
+  }
+  SetPlatformIni(platformIni);
+}
+
+TempState::~TempState() {
+  std::error_code ignored;
+  fs::current_path(savedWorkingFolder_, ignored);
+  for (auto it = savedVariables_.rbegin(); it != savedVariables_.rend(); ++it) Assign(it->first, it->second);
+  platform::ReloadConfiguration();
+  // Read-only folders would stop the removal.
+  for (auto entry = fs::recursive_directory_iterator(root_, ignored); entry != fs::recursive_directory_iterator();
+       entry.increment(ignored)) {
+    if (!entry->is_symlink(ignored))
+      fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(root_, ignored);
+}
+
+std::string TempState::Native(const std::string& relative) const { return root_ + "/" + relative; }
+
+void TempState::SetPlatformIni(const std::string& platformIni) {
+  WriteNative("platform.ini", "[Drives]\nC=" + root_ + "/drive_c\n" + platformIni + "\n");
+  platform::ReloadConfiguration();
+}
+
+void TempState::SetVariable(const std::string& name, const std::optional<std::string>& value) {
+  Save(name);
+  Assign(name, value);
+  platform::ReloadConfiguration();
+}
+
+void TempState::WriteNative(const std::string& relative, const std::string& bytes) const {
+  const fs::path path = Native(relative);
+  fs::create_directories(path.parent_path());
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
+  if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string TempState::ReadNative(const std::string& relative) const {
+  std::ifstream file(Native(relative), std::ios::binary);
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  return text.str();
+}
+
+void TempState::Save(const std::string& name) {
+  const bool saved = std::any_of(savedVariables_.begin(), savedVariables_.end(),
+                                 [&](const auto& entry) { return entry.first == name; });
+  if (!saved) savedVariables_.emplace_back(name, Variable(name));
+}
+
+}  // namespace testsupport
