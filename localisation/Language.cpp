@@ -11,6 +11,7 @@
 #include "core/MemIniFile.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
+#include "lexmod/StringModule.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Encoding.h"
 #include "platform/FileNames.h"
@@ -34,10 +35,8 @@ constexpr const char* kScriptPrefix = "norvane";
 #endif
 constexpr const char* kEnglishCode = "uk";  // the plug-in's fallback language
 
-// A string module's wide entry: writes min(length, capacity - 1) units and a zero, and
-// returns the text's full length.
-using LsWideFunction = std::size_t (*)(std::uint16_t id, char16_t* out, std::size_t capacity);
-constexpr const char* kLsWideName = "lswide";
+using lexmod::kLsWideName;
+using lexmod::LsWideFunction;
 
 struct Module {
   std::unique_ptr<platform::DynamicLibrary> library;
