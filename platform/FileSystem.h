@@ -5,6 +5,7 @@
 // or relative to the current folder). The implementation maps drives and UNC shares to
 // native folders, looks components up without regard to case and honours the
 // read-only attribute itself, as Windows does, even for a privileged user.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,8 +70,13 @@ std::vector<FindData> FindFiles(const std::string& pattern, std::uint32_t attrib
 // Whole-file reading and atomic replacement (temporary file, fsync, rename). A save
 // writes through symbolic links and keeps the file's mode and extended attributes; a
 // read-only target gives kAccessDenied.
-std::optional<std::string> ReadFileBytes(const std::string& path, ErrorCode* error = nullptr);
+// maxBytes limits how much of the file's start is read.
+std::optional<std::string> ReadFileBytes(const std::string& path, ErrorCode* error = nullptr,
+                                         std::size_t maxBytes = static_cast<std::size_t>(-1));
 ErrorCode WriteFileAtomic(const std::string& path, std::string_view bytes);
+// Appends to a file, creating it when missing (logs grow line by line; rewriting them
+// whole would make a long run quadratic). A read-only file gives kAccessDenied.
+ErrorCode AppendToFile(const std::string& path, std::string_view bytes);
 
 // Writes a new file under a temporary name beside the target; Commit moves it into
 // place, anything else (Discard or destruction) removes it, so no half-written file

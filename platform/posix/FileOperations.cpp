@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -231,7 +232,7 @@ ErrorCode RemoveDirectory(const std::string& path) {
   return error::kSuccess;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path, ErrorCode* errorCode) {
+std::optional<std::string> ReadFileBytes(const std::string& path, ErrorCode* errorCode, std::size_t maxBytes) {
   const auto fail = [&](ErrorCode e) -> std::optional<std::string> {
     if (errorCode) *errorCode = e;
     return std::nullopt;
@@ -246,10 +247,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path, ErrorCode* err
     return fail(error::kAccessDenied);
   }
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes));
   char buffer[1 << 16];
-  for (;;) {
-    const ssize_t length = ::read(fd, buffer, sizeof buffer);
+  while (bytes.size() < maxBytes) {
+    const ssize_t length = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
     if (length == 0) break;
     if (length < 0) {
       if (errno == EINTR) continue;
@@ -268,6 +269,21 @@ ErrorCode WriteFileAtomic(const std::string& path, std::string_view bytes) {
   if (const ErrorCode e = writer.Open(path); e != error::kSuccess) return e;
   if (const ErrorCode e = writer.Write(bytes); e != error::kSuccess) return e;
   return writer.Commit();
+}
+
+ErrorCode AppendToFile(const std::string& path, std::string_view bytes) {
+  const NativePath native = posix::ResolveNative(path);
+  if (native.error != error::kSuccess) return native.error;
+  struct stat st {};
+  const bool existed = ::stat(native.path.c_str(), &st) == 0;
+  if (existed && (S_ISDIR(st.st_mode) || IsReadOnlyFile(st))) return error::kAccessDenied;
+  const int fd = ::open(native.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return OpenError(native.path);
+  if (!existed) posix::NoteEntryAdded(native.path);
+  const ErrorCode written = posix::WriteAll(fd, bytes);
+  const bool closed = ::close(fd) == 0;
+  if (written != error::kSuccess) return written;
+  return closed ? error::kSuccess : posix::ErrorFromErrno(errno);
 }
 
 AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept

@@ -231,6 +231,19 @@ TEST(ReadFileBytes, ReportsWhyItFailed) {
   }
   EXPECT_FALSE(GetFileSize("C:\\dir"));
   EXPECT_FALSE(GetFileTime("C:\\dir\\missing.txt"));
+  EXPECT_EQ(ReadFileBytes("C:\\DIR\\file.bin", nullptr, 2), std::string("a\0", 2));
+}
+
+TEST(AppendToFile, CreatesAppendsAndHonoursReadOnly) {
+  TempState state;
+  EXPECT_EQ(AppendToFile("C:\\Logs\\run.log", "one\r\n"), error::kPathNotFound);
+  ASSERT_EQ(ForceDirectories("C:\\Logs"), error::kSuccess);
+  EXPECT_EQ(AppendToFile("C:\\Logs\\run.log", "one\r\n"), error::kSuccess);
+  EXPECT_EQ(AppendToFile("C:\\LOGS\\RUN.LOG", "two\r\n"), error::kSuccess);
+  EXPECT_EQ(state.ReadNative("drive_c/Logs/run.log"), "one\r\ntwo\r\n");
+  ASSERT_EQ(SetFileAttributes("C:\\Logs\\run.log", attr::kReadOnly), error::kSuccess);
+  EXPECT_EQ(AppendToFile("C:\\Logs\\run.log", "three\r\n"), error::kAccessDenied);
+  EXPECT_EQ(AppendToFile("C:\\Logs", "x"), error::kAccessDenied);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The user's desktop: its top-level windows, the screen resolution and the keyboard.
+// Without a display (none configured, or it cannot be reached) there are no windows,
+// the screen counts as 96 dots per inch and no key is down.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct TopLevelWindow {
+  std::string className;  // the window class (X11: the class part of WM_CLASS)
+  std::string title;      // UTF-8
+};
+
+// The top-level windows of the desktop, topmost first, hidden ones included.
+std::vector<TopLevelWindow> TopLevelWindows();
+
+// Horizontal resolution of the screen in dots per inch.
+int ScreenDpi();
+
+// Whether a desktop can be reached, so that windows can be shown.
+bool DesktopAvailable();
+
+// Whether a Ctrl key is held down now.
+bool IsControlKeyDown();
+
+}  // namespace platform

@@ -1,0 +1,483 @@
+#include "setup/engine/setupengine.h"
+
+#include <ctime>
+
+#include "core/Format.h"
+#include "lexmod/SetupStrings.h"
+#include "localisation/Language.h"
+#include "platform/System.h"
+#include "setup/engine/LogFile.h"
+#include "setup/engine/RunState.h"
+#include "setup/script/Loadinif.h"
+#include "setup/services/Apptst.h"
+#include "setup/services/OSVerTest.h"
+#include "setup/services/ProgramStart.h"
+#include "setup/services/UserRights.h"
+#include "setup/services/restart.h"
+#include "setup/wizard/Msgdlg.h"
+
+namespace setup {
+namespace {
+
+using namespace setupstrings;
+
+// Planned; major reason application; minor reason installation.
+constexpr std::uint32_t kShutdownReason = 0x80040002;
+
+std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
+
+std::string Text(std::uint16_t id, const std::string& argument) {
+  return core::Format(localisation::GetLanguageString(id), {argument});
+}
+
+std::string CurrentLogFileName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (const std::tm* converted = std::localtime(&now)) local = *converted;
+  return MakeLogFileName(platform::GetTempFolder(), platform::GetModuleFileName(), local);
+}
+
+bool IsRunMode(std::uint8_t mode) { return RunState().RunMode == mode; }
+
+bool IsCleanUpRun() { return IsRunMode(rmCleanUp) || IsRunMode(rmWorkStationCleanUp); }
+
+bool IsWorkStationInstall() { return IsRunMode(rmWorkStationSetup) || IsRunMode(rmWorkStationUpdate); }
+
+}  // namespace
+
+TSetupEngine::TSetupEngine(std::unique_ptr<TEngineWork> work)
+    : fWork(work ? std::move(work) : MakeDefaultEngineWork()), fLogFileName(CurrentLogFileName()) {}
+
+TSetupEngine::~TSetupEngine() = default;
+
+bool TSetupEngine::Notify(TStepAction action, TStepMessage message) {
+  if (!OnStep) return false;
+  fStepAction = action;
+  fStepMessage = message;
+  OnStep(*this);
+  return true;
+}
+
+TStepTypes TSetupEngine::PopPrevStep() {
+  if (fPrevSteps.empty()) return stStart;
+  const TStepTypes step = fPrevSteps.back().PrevStep;
+  fPrevSteps.pop_back();
+  return step;
+}
+
+void TSetupEngine::PushPrevStep(TStepTypes step) { fPrevSteps.push_back(TPrevStep{step}); }
+
+void TSetupEngine::RecordPrevStep() {
+  switch (fStep) {
+    case stStart:
+    case stShowWelcomePicture:
+    case stInstUpd:
+    case stIoptions:
+    case stInstallFiles:
+    case stCleanUpStart:
+      PushPrevStep(fStep);
+      break;
+    case stDeftCust:
+      if (DeftCustMode == 0) PushPrevStep(fStep);
+      break;
+    case stWhereTo:
+      if (!cmdLineInstallPath) PushPrevStep(fStep);
+      break;
+    default:
+      break;
+  }
+}
+
+void TSetupEngine::ExecuteStep() {
+  RecordPrevStep();
+  fStep = NextStep;
+  Notify(saEnter, smNone);
+  Log(GetStepName(fStep));
+  RunStep();
+  Notify(saLeave, smNone);
+}
+
+void TSetupEngine::ExecuteStepIfSilent() {
+  if (Silent) ExecuteStep();
+}
+
+void TSetupEngine::Continue(bool now) {
+  if (now)
+    ExecuteStep();
+  else
+    ExecuteStepIfSilent();
+}
+
+void TSetupEngine::RunStep() {
+  switch (fStep) {
+    case stStart: return DoStart();
+    case stAppRunTest: return DoAppRunTest();
+    case stShowWelcomePicture: return DoShowWelcomePicture();
+    case stInstUpd: return DoInstUpd();
+    case stVerifySystemInfoUserRights: return DoVerifySystemInfoUserRights();
+    case StReadInstallIniOptions: return DoReadInstallIniOptions();
+    case StStartInfo: return DoStartInfo();
+    case stAcceptLicens: return DoAcceptLicens();
+    case stWhereTo: return DoWhereTo();
+    case stCheckWhereTo: return DoCheckWhereTo();
+    case StReadInstallIniExternals: return DoReadInstallIniExternals();
+    case stDeftCust: return DoDeftCust();
+    case stIoptions: return DoIoptions();
+    case stVerifyUserRights: return DoVerifyUserRights();
+    case stIconfirm: return DoIconfirm();
+    case stInstallFiles: return DoInstallFiles();
+    case stUpdGroups: return DoUpdGroups();
+    case stDoUpdGroups: return DoUpdateGroups(true, false);
+    case stDoForceUpdGroups: return Silent ? DoUpdateGroups(true, true) : DoUpdateGroups(false, false);
+    case stUpdUnInstallInfo: return DoUpdUnInstallInfo();
+    case stCopyExternals: return DoCopyExternals();
+    case stExecuteExternals: return DoExecuteExternals();
+    case stFinalInfo: return DoFinalInfo();
+    case stFinish:
+    case stFinishCleanUp: return DoFinish();
+    case stTerminate: return DoTerminate();
+    case stCleanUpStart: return DoCleanUpStart();
+    case stCleanUpDirInfo: return DoCleanUpDirInfo();
+    case stCleanUpExecute: return DoCleanUpExecute();
+    case stCleanUpShowErrors: return DoCleanUpShowErrors();
+    case stSmallFontTest:
+    case stFinishGenWorkStation:
+    case stWait:
+      return;  // no step body: nothing leads here
+  }
+}
+
+void TSetupEngine::DoStart() {
+  Log(RunState().CommandLine);
+  if (IsCleanUpRun()) {
+    NextStep = stCleanUpStart;
+  } else {
+    LoadSystemInfo(*this);
+    NextStep = ShowWelcomePicture ? stShowWelcomePicture : stInstUpd;
+  }
+  ExecuteStepIfSilent();
+}
+
+void TSetupEngine::DoAppRunTest() {
+  NextStep = stTerminate;
+  if (IsApplicationRunning(RunState().ScriptFile)) {
+    if (!Silent) Notify(saUpdate, smNone);
+  } else {
+    NextStep = IsCleanUpRun() ? stCleanUpExecute : StReadInstallIniOptions;
+  }
+  ExecuteStep();
+}
+
+void TSetupEngine::DoShowWelcomePicture() {
+  NextStep = stInstUpd;
+  ExecuteStepIfSilent();
+}
+
+void TSetupEngine::DoInstUpd() {
+  NextStep = stVerifySystemInfoUserRights;
+  switch (RunState().RunMode) {
+    case rmInstall:
+      InstallMode = (Silent && Instmode == 0) ? 1 : Instmode;
+      break;
+    case rmWorkStationSetup:
+      InstallMode = 1;
+      break;
+    case rmWorkStationUpdate:
+      InstallMode = 2;
+      break;
+    default:
+      break;
+  }
+  Log(InstallMode == 1 ? "   Install" : "   Update");
+  ExecuteStepIfSilent();
+}
+
+void TSetupEngine::DoVerifySystemInfoUserRights() {
+  NextStep = stAppRunTest;
+  TStepMessage verdict = smNone;
+  if (InstallMode == 1 || InstallMode == 2) {
+    const unsigned rights = InstallMode == 1 ? LoaderContext().InstallUserRights : LoaderContext().UpdateUserRights;
+    if ((rights & kAdministratorRights) != 0) {
+      if (!IsAdministrator()) verdict = smSysAdmRightsFailed;
+    } else if ((rights & kPowerUserRights) != 0) {
+      if (!IsAdministratorOrPowerUser()) verdict = smSysPowerRightsFailed;
+    }
+  }
+  if (verdict == smNone) return ExecuteStep();
+  fStepMessage = verdict;
+  // A silent run ends here, without stTerminate.
+  Notify(saUpdate, verdict);
+}
+
+void TSetupEngine::DoReadInstallIniOptions() {
+  bool read = false;
+  if (IsRunMode(rmInstall)) {
+    read = fWork->ReadOptions(*this);
+    NextStep = read ? StStartInfo : stTerminate;
+  } else {
+    read = fWork->ReadWorkStationSettings(*this);
+    NextStep = read ? stWhereTo : stTerminate;
+  }
+  ExecuteStepIfSilent();
+}
+
+void TSetupEngine::DoStartInfo() {
+  NextStep = stAcceptLicens;
+  if (Silent || fWork->StartInfoCount(*this) == 0) return ExecuteStep();
+  Notify(saUpdate, smNone);
+}
+
+void TSetupEngine::DoAcceptLicens() {
+  NextStep = stWhereTo;
+  const bool nothingToAccept = LicensAgreementSize <= 0 && !LicensAgreementTest && LicensAgreement.empty();
+  if (Silent || !IsRunMode(rmInstall) || nothingToAccept) return ExecuteStep();
+  Notify(saUpdate, smNone);
+}
+
+void TSetupEngine::DoWhereTo() {
+  NextStep = stCheckWhereTo;
+  Continue(cmdLineInstallPath || Silent);
+}
+
+void TSetupEngine::DoCheckWhereTo() {
+  if (fWork->CheckInstallPath(*this)) return ExecuteStep();
+  if (Silent || !OnStep) {
+    NextStep = stTerminate;
+    return ExecuteStep();
+  }
+  NextStep = stCheckWhereTo;
+  Notify(saUpdate, fStepMessage);
+}
+
+void TSetupEngine::DoReadInstallIniExternals() {
+  if (!fWork->ReadExternals(*this))
+    NextStep = stTerminate;
+  else if (IsRunMode(rmInstall))
+    NextStep = stDeftCust;
+  else if (IsWorkStationInstall())
+    NextStep = stInstallFiles;
+  else
+    NextStep = stTerminate;
+  ExecuteStep();
+}
+
+void TSetupEngine::DoDeftCust() {
+  if (!fWork->PrepareCustomOptions(*this)) {
+    NextStep = stTerminate;
+    return ExecuteStep();
+  }
+  if (DeftCustMode == 1 || Silent) return ExecuteUseDefaultOptions();
+  if (DeftCustMode == 2) return ExecuteUseCustomOptions();
+  if (!Notify(saUpdate, smNone)) ExecuteUseDefaultOptions();
+}
+
+void TSetupEngine::ExecuteUseDefaultOptions() {
+  Log("   Use Default Options");
+  Installsize = fWork->UseOptions(*this, false);
+  NextStep = stVerifyUserRights;
+  ExecuteStep();
+}
+
+void TSetupEngine::ExecuteUseCustomOptions() {
+  Log("   Use Custom Options");
+  Installsize = fWork->UseOptions(*this, true);
+  NextStep = stIoptions;
+  ExecuteStep();
+}
+
+void TSetupEngine::DoIoptions() {
+  Notify(saUpdate, smNone);
+  NextStep = stVerifyUserRights;
+  ExecuteStepIfSilent();
+}
+
+void TSetupEngine::DoVerifyUserRights() {
+  NextStep = Installsize != 0 ? stIconfirm : stCopyExternals;
+  if (fWork->CheckOptionRights(*this)) return ExecuteStep();
+  if (Notify(saUpdate, smNone)) return;
+  NextStep = stTerminate;
+  ExecuteStep();
+}
+
+void TSetupEngine::DoIconfirm() {
+  NextStep = stInstallFiles;
+  if (Silent || !Notify(saUpdate, smNone)) ExecuteStep();
+}
+
+void TSetupEngine::DoInstallFiles() {
+  if (IsRunMode(rmInstall)) {
+    fIsUnPacking = true;
+    const bool installed = fWork->InstallFiles(*this);
+    fIsUnPacking = false;
+    if (!installed) NextStep = stTerminate;
+  } else if (IsWorkStationInstall()) {
+    NextStep = fWork->InstallWorkStation(*this) ? stUpdGroups : stTerminate;
+  } else {
+    NextStep = stTerminate;
+  }
+  ExecuteStep();
+}
+
+bool TSetupEngine::SkipsShortcutsAndUninstall() const {
+  return RunState().NetworkInstall && !RunState().TerminalServer;
+}
+
+void TSetupEngine::DoUpdGroups() {
+  if (!GroupUpdate || SkipsShortcutsAndUninstall()) {
+    NextStep = (!UninstallInfo.Key.empty() && !SkipsShortcutsAndUninstall()) ? stUpdUnInstallInfo : stCopyExternals;
+    return ExecuteStep();
+  }
+  const bool ask = IsRunMode(rmWorkStationSetup) || (IsRunMode(rmInstall) && fWork->AskBeforeUpdateGroups(*this));
+  NextStep = stDoForceUpdGroups;
+  if (!ask || Silent) return ExecuteStep();
+  if (!Notify(saUpdate, smNone)) ExecuteStep();
+}
+
+void TSetupEngine::DoUpdateGroups(bool allCommands, bool noQuestions) {
+  NextStep = fWork->UpdateGroups(*this, allCommands, noQuestions) ? stUpdUnInstallInfo : stTerminate;
+  ExecuteStep();
+}
+
+void TSetupEngine::DoUpdUnInstallInfo() {
+  NextStep = stCopyExternals;
+  if (GetWindowsVersion() >= 4.0 && !UninstallInfo.Key.empty() && !SkipsShortcutsAndUninstall()) {
+    Notify(saUpdate, smNone);
+    if (!fWork->RegisterUninstall(*this)) NextStep = stTerminate;
+  }
+  ExecuteStep();
+}
+
+void TSetupEngine::DoCopyExternals() {
+  NextStep = stExecuteExternals;
+  if (RunState().NetworkInstall && fWork->ExternalProgramCount(*this) > 0) {
+    Notify(saUpdate, smNone);
+    if (!fWork->CopyExternals(*this)) NextStep = stTerminate;
+  }
+  ExecuteStep();
+}
+
+void TSetupEngine::DoExecuteExternals() {
+  if (fWork->ExternalProgramCount(*this) == 0) {
+    NextStep = stFinalInfo;
+    return ExecuteStep();
+  }
+  CopyExtProg2Net = RunState().NetworkInstall;
+  Notify(saUpdate, smNone);
+  ExtProgIndex = 0;
+  StopWaitingForProgram = false;
+  RunExtState = rs_getprog;
+  ExecuteRunState();
+}
+
+void TSetupEngine::ExecuteRunState() {
+  if (fWork->ExecuteRunState(*this)) return;
+  NextStep = stTerminate;
+  ExecuteStep();
+}
+
+void TSetupEngine::DoFinalInfo() {
+  DoRunOnExit = !RunOnExit.empty();
+  NextStep = stFinish;
+  if (Silent || fWork->FinalInfoCount(*this) == 0) return ExecuteStep();
+  Notify(saUpdate, smNone);
+  ExecuteStepIfSilent();
+}
+
+void TSetupEngine::CloseScriptAndRecord() {
+  CloseScript();
+  CloseCleanUpRecord(this, true);
+}
+
+void TSetupEngine::DoFinish() {
+  switch (RunState().RunMode) {
+    case rmWorkStationSetup:
+      fInfoLines = {Text(IDS_FINISH_WORKSTATION), SystemName, Text(IDS_FINISH_COMPLETED)};
+      break;
+    case rmCleanUp:
+      fInfoLines = {"", SystemName, Text(IDS_FINISH_REMOVED)};
+      break;
+    case rmWorkStationCleanUp:
+      fInfoLines = {Text(IDS_FINISH_WORKSTATION), SystemName, Text(IDS_FINISH_REMOVED)};
+      break;
+    default:
+      fInfoLines = {SystemName, Text(InstallMode == 1 ? IDS_FINISH_INSTALLED : IDS_FINISH_UPDATED), ""};
+      break;
+  }
+  Notify(saUpdate, smNone);
+  CloseScriptAndRecord();
+  if (!ErrorLog.empty()) {
+    Notify(saUpdate, smShowErrorLog);
+    if (doLog) {
+      Log("ERRORLOG");
+      for (const std::string& line : ErrorLog) Log(line);
+    }
+  }
+  NextStep = stTerminate;
+  if (Silent || !OnStep) return ExecuteStep();
+  if (ExternalReboot) {
+    if (ShowMsgYesNo(Text(IDS_CAPTION_INFORMATION), Text(IDS_RESTART_QUESTION, SystemName), mtConfirmation) == 1) {
+      doReboot = true;
+      ExecuteStep();
+    }
+  } else if (AskReboot) {
+    const bool ntFamily = platform::GetWindowsVersion().ntFamily;
+    const std::uint16_t question = ntFamily ? IDS_LOGOFF_QUESTION : IDS_RESTART_QUESTION;
+    if (ShowMsgYesNo(Text(IDS_CAPTION_INFORMATION), Text(question, SystemName), mtConfirmation) == 1) {
+      (ntFamily ? doLogOffOn : doReboot) = true;
+      ExecuteStep();
+    }
+  }
+}
+
+void TSetupEngine::DoTerminate() {
+  CloseScriptAndRecord();
+  if (Silent) {
+    doReboot = false;
+    doLogOffOn = false;
+  }
+  if (doReboot) {
+    RebootSystem(kShutdownReason);
+  } else if (doLogOffOn) {
+    LogOffUser(kShutdownReason);
+  } else if (DoRunOnExit) {
+    std::string command = RunOnExit;
+    for (char& c : command)
+      if (c == '?') c = '"';
+    StartProgram(command);
+  }
+}
+
+void TSetupEngine::DoCleanUpStart() {
+  NextStep = fWork->ReadCleanUpRecord(*this) ? stCleanUpDirInfo : stTerminate;
+  ExecuteStepIfSilent();
+}
+
+void TSetupEngine::DoCleanUpDirInfo() {
+  NextStep = stAppRunTest;
+  ExecuteStepIfSilent();
+}
+
+void TSetupEngine::DoCleanUpExecute() {
+  const bool done = fWork->ExecuteCleanUp(*this);
+  if (!done)
+    NextStep = stTerminate;
+  else
+    NextStep = CleanupErrors ? stCleanUpShowErrors : stFinishCleanUp;
+  ExecuteStep();
+}
+
+void TSetupEngine::DoCleanUpShowErrors() {
+  NextStep = stFinishCleanUp;
+  ExecuteStepIfSilent();
+}
+
+void TSetupEngine::Log(const std::string& logMessage) {
+  if (doLog) AppendLogLine(fLogFileName, logMessage);
+}
+
+void TSetupEngine::LogAndShowMsg(const std::string& aCaption, const std::string& aMsg, TMsgDlgType aType) {
+  if (!Silent) ShowMsgOk(aCaption, aMsg, aType);
+  Log(aMsg);
+}
+
+}  // namespace setup

@@ -1,0 +1,93 @@
+#include "setup/entry/SetupProgram.h"
+
+#include <iostream>
+
+#include "core/Format.h"
+#include "lexmod/SetupStrings.h"
+#include "localisation/Language.h"
+#include "platform/FileSystem.h"
+#include "setup/engine/RunState.h"
+#include "setup/engine/setupengine.h"
+#include "setup/entry/CommandLine.h"
+#include "setup/entry/ExitProcessing.h"
+#include "setup/entry/Relaunch.h"
+#include "setup/script/Loadinif.h"
+#include "setup/services/OSVerTest.h"
+#include "setup/services/PathUtils.h"
+#include "setup/wizard/Msgdlg.h"
+
+namespace setup {
+namespace {
+
+using namespace setupstrings;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+
+std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
+
+// The script's language with its locale override; the plain code when the module of
+// that language is missing from the program's folder.
+void ChooseLanguage(const std::string& programFile) {
+  localisation::SetLanguage(ReadScriptLanguage(true));
+  if (!platform::FileExists(JoinPath(ProgramFolder(programFile), localisation::LanguageModuleName())))
+    localisation::SetLanguage(ReadScriptLanguage(false));
+}
+
+int RunEngine(TSetupEngine& engine, const std::string& programFile) {
+  ResetLoaderContext();
+  int exitCode = kExitOk;
+  if (engine.Silent) {
+    engine.ExecuteStep();
+  } else {
+    std::cerr << "setup: the setup wizard is not part of this build; start setup with /Q to install silently.\n";
+    exitCode = kExitFailed;
+  }
+  ExitProcessing(programFile);
+  return exitCode;
+}
+
+}  // namespace
+
+int RunSetup(const std::string& programFile, const std::vector<std::string>& arguments,
+             const std::string& commandLine) {
+  if (IsWindows2000()) {
+    CurrentInstallerUi().ShowPlainMessage(std::string(kWindows2000NotSupported));
+    return kExitFailed;
+  }
+  TSetupEngine engine;
+  SetRunStateDefaults(programFile);
+  TRunState& run = RunState();
+  run.CommandLine = commandLine;
+  run.TerminalServer = IsMultiUserTerminalServer();
+  ScanRunMode(arguments, programFile, engine);
+  OpenScript();
+  ChooseLanguage(programFile);
+
+  if (const std::optional<std::string> unknown = ParseSwitches(arguments, programFile, engine)) {
+    if (!engine.Silent)
+      ShowMsgOk(Text(IDS_CAPTION_ERROR),
+                core::Format(Text(IDS_UNKNOWN_SWITCH), {*unknown, FileNamePart(kFileName, programFile)}), mtError);
+    localisation::UnloadLanguage();
+    return kExitFailed;
+  }
+  if (!run.DeleteOwnCopyAtExit)
+    run.SourcePath = run.RunMode == rmInstall ? FileNamePart(kDirectory, run.ScriptFile) : ProgramFolder(programFile);
+
+  if (!platform::FileExists(run.ScriptFile)) {
+    if (!engine.Silent) ShowMsgOk(Text(IDS_CAPTION_ERROR), core::Format(Text(IDS_SCRIPT_NOT_FOUND), {run.ScriptFile}), mtError);
+    run.RunHere = false;
+    localisation::UnloadLanguage();
+    return kExitOk;
+  }
+  DecideRunHere(programFile);
+  if (!run.DeleteOwnCopyAtExit && !run.RunHere) {
+    const int copyExitCode = RelaunchFromTemporaryCopy(programFile, engine.Silent);
+    return copyExitCode;
+  }
+  const int exitCode = run.RunHere ? RunEngine(engine, programFile) : kExitOk;
+  localisation::UnloadLanguage();
+  return exitCode;
+}
+
+}  // namespace setup

@@ -1,0 +1,35 @@
+// The setup program.
+#include <string>
+#include <vector>
+
+#include "localisation/Language.h"
+#include "platform/Desktop.h"
+#include "platform/Process.h"
+#include "platform/System.h"
+#include "setup/engine/RunState.h"
+#include "setup/entry/CommandLine.h"
+#include "setup/entry/SetupProgram.h"
+#include "setup/wizard/FltkInstallerUi.h"
+
+namespace {
+
+std::string JoinCommandLine(const std::string& program, const std::vector<std::string>& arguments) {
+  std::string line = setup::QuoteIfBlank(program);
+  for (const std::string& argument : arguments) line += ' ' + setup::QuoteIfBlank(argument);
+  return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments =
+      platform::ConvertNativeArguments(std::vector<std::string>(argv + 1, argv + argc));
+  const std::string programFile = platform::GetModuleFileName();
+
+  setup::FltkInstallerUi windows;
+  if (platform::DesktopAvailable()) setup::SetInstallerUi(&windows);
+  localisation::SetMessageHandler([](const std::string& text) { setup::CurrentInstallerUi().ShowPlainMessage(text); });
+  localisation::InitLanguage(programFile, arguments);
+
+  return setup::RunSetup(programFile, arguments, JoinCommandLine(programFile, arguments));
+}

@@ -1,0 +1,197 @@
+#include "setup/script/Loadinif.h"
+
+#include <charconv>
+#include <memory>
+
+#include "core/Format.h"
+#include "core/Lists.h"
+#include "core/Text.h"
+#include "lexmod/SetupStrings.h"
+#include "localisation/Language.h"
+#include "platform/FileSystem.h"
+#include "platform/System.h"
+#include "setup/engine/RunState.h"
+#include "setup/engine/setupengine.h"
+#include "setup/script/EmbeddedBlocks.h"
+#include "setup/services/PathUtils.h"
+#include "setup/services/UserRights.h"
+
+namespace setup {
+namespace {
+
+using namespace setupstrings;
+
+constexpr std::int64_t kAssumedFreeSpace = 2147483648LL;
+
+std::unique_ptr<core::MemIniFile>& ScriptObject() {
+  static std::unique_ptr<core::MemIniFile> script;
+  return script;
+}
+
+std::unique_ptr<core::MemIniFile>& CleanUpObject() {
+  static std::unique_ptr<core::MemIniFile> record;
+  return record;
+}
+
+std::string Localized(const core::IniReader& ini, std::string_view section, std::string_view key,
+                      std::string_view def) {
+  return core::ReadLocalizedString(ini, section, key, def, localisation::GetLanguageCode());
+}
+
+std::string WithoutEnclosingQuotes(const std::string& value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+  return value;
+}
+
+// The list and its chosen entry: 0 when the list has entries, else -1.
+void ReadFolderList(const core::IniReader& ini, std::string_view key, std::vector<std::string>& list, int& index) {
+  list = core::SplitList(Localized(ini, "System Info", key, ""));
+  index = list.empty() ? -1 : 0;
+}
+
+std::int64_t FreeSpaceOfCurrentDrive() {
+  const std::int64_t free = GetFreeBytes(platform::GetCurrentFolder());
+  return free < 0 ? kAssumedFreeSpace : free;
+}
+
+void ReadSystemInfoSection(const core::IniReader& ini, TSetupEngine& engine) {
+  TRunState& run = RunState();
+  TLoaderContext& context = LoaderContext();
+  constexpr std::string_view kSection = "System Info";
+
+  engine.SystemVer = Localized(ini, kSection, "Version", "x.xx");
+  engine.SystemFileVer = Localized(ini, kSection, "FileVersion", "");
+  const std::string flash = Localized(ini, kSection, "Flash", "");
+  if (run.RunMode == rmInstall) engine.FlashStr = flash;
+  const std::string workStationFlash = Localized(ini, kSection, "WSFlash", flash);
+  if (run.RunMode == rmWorkStationSetup || run.RunMode == rmWorkStationUpdate) engine.FlashStr = workStationFlash;
+  const std::string cleanUpFlash = Localized(ini, kSection, "CLFlash", flash);
+  if (run.RunMode == rmCleanUp || run.RunMode == rmWorkStationCleanUp) engine.FlashStr = cleanUpFlash;
+
+  ReadFolderList(ini, "InstallRoot", context.InstallRootList, context.InstallRootIndex);
+  context.InstallRootListRead = true;
+  if (run.RunMode != rmWorkStationUpdate && run.InstallPath == "C:\\")
+    run.InstallPath = Localized(ini, kSection, "InstallDrive", run.InstallPath);
+  if (run.RunMode == rmWorkStationSetup) run.InstallPath = Localized(ini, kSection, "WorkStationDrive", run.InstallPath);
+  if (run.RunMode == rmWorkStationUpdate && run.InstallPath.empty())
+    run.InstallPath = JoinPath("C:\\", WithoutEnclosingQuotes(Localized(ini, kSection, "WorkStationRoot", "")));
+  ReadFolderList(ini, "SystemDir", context.SystemDirList, context.SystemDirIndex);
+  context.WorkStationFolder = WithoutEnclosingQuotes(Localized(ini, kSection, "WorkStationRoot", ""));
+
+  engine.SystemName = Localized(ini, kSection, "Name", "SystemName");
+  engine.SystemTitle = Localized(ini, kSection, "Title", engine.SystemName);
+  engine.WelcomeTitle = Localized(ini, kSection, "WelcomeTitle",
+                                  core::Format(localisation::GetLanguageString(IDS_WELCOME_TITLE), {engine.SystemTitle}));
+  engine.SetupCaption = core::Format(localisation::GetLanguageString(IDS_SETUP_CAPTION), {engine.SystemName});
+
+  engine.SaveCleanUpInfo = ini.ReadBool(kSection, "SaveCleanUp", true);
+  engine.SaveCleanUpProgInfo = ini.ReadBool(kSection, "SaveProgInfo", true);
+  engine.CopySetupExeFile = ini.ReadBool(kSection, "CopySetup", true);
+  engine.EncodeSysDir = ini.ReadBool(kSection, "EncodeSysDir", engine.EncodeSysDir);
+  engine.OemGui = ini.ReadBool(kSection, "OemGui", engine.OemGui);
+  context.InstallUserRights = ParseUserRights(core::AsciiUpper(Localized(ini, kSection, "IUserRights", "")));
+  context.UpdateUserRights = ParseUserRights(core::AsciiUpper(Localized(ini, kSection, "UUserRights", "")));
+  if (run.RunMode == rmInstall && !Localized(ini, kSection, "aftmode", "").empty()) engine.LicensAgreementTest = true;
+
+  if (engine.Instmode == 0) {
+    const std::int32_t mode = ini.ReadInteger(kSection, "Installmode", 0);
+    engine.Instmode = mode < 0 ? -mode : mode;
+  }
+  if (engine.Instmode == 0) engine.InstallMode = 2;  // until the install/update step chooses
+}
+
+void ReadUninstallSection(const core::IniReader& ini, TSetupEngine& engine) {
+  constexpr std::string_view kSection = "UnInstall";
+  engine.UninstallInfo.Key = Localized(ini, kSection, "Key", "");
+  engine.UninstallInfo.DisplayName = Localized(ini, kSection, "DisplayName", "");
+  engine.UninstallInfo.Publisher = Localized(ini, kSection, "Publisher", "");
+  engine.UninstallInfo.UninstallString = Localized(ini, kSection, "UninstallString", "");
+}
+
+}  // namespace
+
+TLoaderContext& LoaderContext() {
+  static TLoaderContext context;
+  return context;
+}
+
+void ResetLoaderContext() { LoaderContext() = TLoaderContext{}; }
+
+void OpenScript() {
+  CloseScript();
+  auto script = std::make_unique<core::MemIniFile>(RunState().ScriptFile);
+  script->Load();  // a missing or unreadable file gives an empty object
+  ScriptObject() = std::move(script);
+}
+
+void CloseScript() { ScriptObject().reset(); }
+
+const core::MemIniFile* Script() { return ScriptObject().get(); }
+
+std::string ReadScriptLanguage(bool useLocaleKey) {
+  const core::MemIniFile* script = Script();
+  if (!script) return "uk";
+  const std::string code = script->ReadString("Language", "LangCode", "uk");
+  if (!useLocaleKey) return code;
+  std::string locale = std::to_string(platform::GetThreadLocale());
+  if (locale.size() < 4) locale.insert(0, 4 - locale.size(), '0');
+  return script->ReadString("Language", locale, code);
+}
+
+void LoadSystemInfo(TSetupEngine& engine) {
+  const TRunState& run = RunState();
+  if (!platform::FileExists(run.ScriptFile)) {
+    ReportLoadError(46, run.ScriptFile, engine);
+    return;
+  }
+  const core::MemIniFile empty;
+  const core::IniReader& ini = Script() ? *Script() : empty;
+  ReadSystemInfoSection(ini, engine);
+  if (run.RunMode == rmInstall) {
+    engine.LicensAgreementSize = ini.ReadInteger("Media", "blocks", -1);
+    if (engine.LicensAgreementSize != -1) engine.LicensAgreementTest = true;
+  }
+  ReadUninstallSection(ini, engine);
+  engine.FreeDiskSpace = FreeSpaceOfCurrentDrive();
+  if (run.RunMode == rmInstall) ReadEmbeddedBlocks(run.ScriptFile, engine);
+}
+
+void OpenCleanUpRecord(TSetupEngine& engine) {
+  CloseCleanUpRecord(&engine, true);
+  auto record = std::make_unique<core::MemIniFile>(JoinPath(RunState().SystemPath, "CLEANUP.INI"));
+  record->Load();
+  CleanUpObject() = std::move(record);
+}
+
+void CloseCleanUpRecord(TSetupEngine* engine, bool save) {
+  std::unique_ptr<core::MemIniFile>& record = CleanUpObject();
+  if (!record) return;
+  if (save) {
+    const core::IoResult saved = record->Save();
+    if (!saved && engine)
+      engine->LogAndShowMsg(localisation::GetLanguageString(IDS_CAPTION_ATTENTION), saved.message, mtWarning);
+  }
+  record.reset();
+}
+
+core::MemIniFile* CleanUpRecord() { return CleanUpObject().get(); }
+
+void ReportLoadError(int code, const std::string& text, TSetupEngine& engine) {
+  std::string message;
+  switch (code) {
+    case 1:
+      message = localisation::GetLanguageString(IDS_OUT_OF_MEMORY);
+      break;
+    case 46:
+      message = core::Format(localisation::GetLanguageString(IDS_MISSING_SCRIPT), {text});
+      break;
+    case 47:
+      message = core::Format(localisation::GetLanguageString(IDS_MISSING_FIRST_OPTION), {text, RunState().ScriptFile});
+      break;
+    default:
+      return;
+  }
+  engine.LogAndShowMsg(localisation::GetLanguageString(IDS_CAPTION_SETUP_ERROR), message, mtError);
+}
+
+}  // namespace setup

@@ -1,0 +1,35 @@
+#include "setup/services/ProgramStart.h"
+
+#include <utility>
+
+#include "platform/Errors.h"
+#include "platform/Process.h"
+
+namespace setup {
+
+bool StopWaitingForProgram = false;
+
+namespace {
+
+MessagePump messagePump;
+
+bool Started(const platform::StartResult& result) { return result.error == platform::error::kSuccess; }
+
+}  // namespace
+
+void SetMessagePump(MessagePump pump) { messagePump = std::move(pump); }
+
+bool StartProgram(const std::string& commandLine) {
+  return Started(platform::StartProcess(commandLine, "", false));
+}
+
+bool StartProgramAndWait(const std::string& commandLine) {
+  StopWaitingForProgram = false;
+  const auto keepWaiting = [] {
+    if (messagePump && !messagePump()) return false;
+    return !StopWaitingForProgram;
+  };
+  return Started(platform::StartProcess(commandLine, "", true, keepWaiting));
+}
+
+}  // namespace setup
