@@ -6,4 +6,8 @@ bash scripts/install-deps.sh
 build=${BUILD_DIR:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNORVANE_BENCH=ON -DNORVANE_TESTS=OFF
 cmake --build "$build" -j"$(nproc)"
-bench/run-ini-bench.sh "$build"
+status=0
+bench/run-ini-bench.sh "$build" || status=1
+echo
+bench/tabulex/run-tabulex-bench.sh "$build" || status=1
+exit $status

@@ -58,7 +58,8 @@ int RelaunchFromTemporaryCopy(const std::string& programFile, bool silent) {
   // ended; the copy's files can be removed while it runs.
   const platform::StartResult started =
       platform::StartProcess(TemporaryCopyCommandLine(temporaryProgram), std::string(), true);
-  if (started.error != platform::error::kSuccess || !started.finished) return 0;
+  // A copy that could not be started installed nothing: the caller must not read success.
+  if (started.error != platform::error::kSuccess || !started.finished) return 1;
   return static_cast<int>(started.exitCode);
 }
 

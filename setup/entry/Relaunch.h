@@ -7,7 +7,7 @@
 
 namespace setup {
 
-// Copies, starts the copy and waits for it; the result is the copy's exit code, or 0
+// Copies, starts the copy and waits for it; the result is the copy's exit code, or 1
 // when it could not be started.
 int RelaunchFromTemporaryCopy(const std::string& programFile, bool silent);
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/Format.h"
+#include "core/Text.h"
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
@@ -34,11 +35,25 @@ void ChooseLanguage(const std::string& programFile) {
     localisation::SetLanguage(ReadScriptLanguage(false));
 }
 
+// A silent switch after an unknown one still means nobody is there to answer.
+bool AsksForSilentRun(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    const std::string upper = core::AsciiUpper(argument);
+    if (upper == "/Q" || upper == "/QN" || upper == "/Y") return true;
+  }
+  return false;
+}
+
 int RunEngine(TSetupEngine& engine, const std::string& programFile) {
   ResetLoaderContext();
   int exitCode = kExitOk;
   if (engine.Silent) {
-    engine.ExecuteStep();
+    try {
+      engine.ExecuteStep();
+    } catch (...) {
+      ExitProcessing(programFile);  // runs in every case, so that no temporary copy is left
+      throw;
+    }
   } else {
     std::cerr << "setup: the setup wizard is not part of this build; start setup with /Q to install silently.\n";
     exitCode = kExitFailed;
@@ -65,7 +80,7 @@ int RunSetup(const std::string& programFile, const std::vector<std::string>& arg
   ChooseLanguage(programFile);
 
   if (const std::optional<std::string> unknown = ParseSwitches(arguments, programFile, engine)) {
-    if (!engine.Silent)
+    if (!engine.Silent && !AsksForSilentRun(arguments))
       ShowMsgOk(Text(IDS_CAPTION_ERROR),
                 core::Format(Text(IDS_UNKNOWN_SWITCH), {*unknown, FileNamePart(kFileName, programFile)}), mtError);
     localisation::UnloadLanguage();

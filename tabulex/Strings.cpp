@@ -1,0 +1,137 @@
+#include "tabulex/Strings.h"
+
+#include <array>
+#include <limits>
+
+#include "core/Text.h"
+#include "tabulex/Exceptions.h"
+
+namespace tabulex {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Upper case by reversing the simple case folding over the ranges it covers. A few
+// small letters fold to another small letter (micro sign, long s, final sigma); they
+// are not the capital of anything.
+constexpr char32_t kFoldedRangeEnd = 0x530;
+
+const std::array<char32_t, kFoldedRangeEnd>& UpperTable() {
+  static const std::array<char32_t, kFoldedRangeEnd> table = [] {
+    std::array<char32_t, kFoldedRangeEnd> upper{};
+    for (char32_t c = 0; c < kFoldedRangeEnd; ++c) upper[c] = c;
+    for (char32_t c = 0; c < kFoldedRangeEnd; ++c) {
+      if (c == 0xB5 || c == 0x17F || c == 0x3C2) continue;
+      const char32_t folded = core::FoldCodePoint(c);
+      if (folded != c && folded < kFoldedRangeEnd) upper[folded] = c;
+    }
+    return upper;
+  }();
+  return table;
+}
+
+int DigitValue(char c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Spaces before the number, an optional sign, then decimal digits or "$"/"0x" and
+// hexadecimal digits, within [-limit - 1, limit].
+std::optional<std::int64_t> ParseInteger(std::string_view text, std::uint64_t limit) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (text.starts_with("$")) {
+    base = 16;
+    text.remove_prefix(1);
+  } else if (text.starts_with("0x") || text.starts_with("0X")) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) return std::nullopt;
+  const std::uint64_t bound = negative ? limit + 1 : limit;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    const int digit = DigitValue(c, base);
+    if (digit < 0) return std::nullopt;
+    if (value > (bound - static_cast<std::uint64_t>(digit)) / static_cast<std::uint64_t>(base)) return std::nullopt;
+    value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+  }
+  if (!negative) return static_cast<std::int64_t>(value);
+  return value == limit + 1 ? -static_cast<std::int64_t>(limit) - 1 : -static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
+CodePointAt DecodeUtf8(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length;
+  char32_t value;
+  char32_t minimum;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07, minimum = 0x10000;
+  } else {
+    return {kReplacement, 1};
+  }
+  if (pos + length > text.size()) return {kReplacement, 1};
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char next = byte(pos + i);
+    if ((next & 0xC0) != 0x80) return {kReplacement, 1};
+    value = (value << 6) | (next & 0x3F);
+  }
+  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {kReplacement, 1};
+  return {value, length};
+}
+
+std::string UpperCase(std::string_view text) {
+  const auto& upper = UpperTable();
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const CodePointAt c = DecodeUtf8(text, pos);
+    core::AppendUtf8(result, c.value < kFoldedRangeEnd ? upper[c.value] : c.value);
+    pos += c.length;
+  }
+  return result;
+}
+
+std::string CutToCharacters(std::string_view text, std::size_t count) {
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < count && pos < text.size(); ++n) pos += DecodeUtf8(text, pos).length;
+  return std::string(text.substr(0, pos));
+}
+
+bool IsDecimalDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::optional<std::int32_t> IntegerValue(std::string_view text) {
+  const std::optional<std::int64_t> value = ParseInteger(text, std::numeric_limits<std::int32_t>::max());
+  if (!value) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
+}
+
+std::int64_t ConvertToInteger(std::string_view text) {
+  const std::optional<std::int64_t> value = ParseInteger(text, std::numeric_limits<std::int64_t>::max());
+  if (!value) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  return *value;
+}
+
+}  // namespace tabulex

@@ -1,0 +1,37 @@
+#pragma once
+// Text rules of the plug-in: upper case, the length limit of short strings, and the
+// number readings of settings and mappings.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tabulex {
+
+// One step of UTF-8 decoding; an invalid byte decodes as U+FFFD of length 1.
+struct CodePointAt {
+  char32_t value;
+  std::size_t length;
+};
+CodePointAt DecodeUtf8(std::string_view text, std::size_t pos);
+
+// Upper case of every letter that has one (Latin, Greek, Cyrillic).
+std::string UpperCase(std::string_view text);
+
+// A short string of the plug-in interface: at most 255 characters.
+inline constexpr std::size_t kShortStringLength = 255;
+std::string CutToCharacters(std::string_view text, std::size_t count);
+
+// A non-empty run of the decimal digits 0-9 and nothing else.
+bool IsDecimalDigits(std::string_view text);
+
+// The integer value of a text as the run time reads it (blanks before it, a sign,
+// decimal or "$"/"0x" hexadecimal digits, 32-bit range); empty for anything else.
+std::optional<std::int32_t> IntegerValue(std::string_view text);
+
+// The integer value, raising EConvertError with the run time's message for anything
+// else.
+std::int64_t ConvertToInteger(std::string_view text);
+
+}  // namespace tabulex

@@ -1,0 +1,128 @@
+#include "tabulex/ToolExport.h"
+
+#include <array>
+#include <optional>
+
+#include "core/Format.h"
+#include "core/ProfileIniFile.h"
+#include "core/Text.h"
+#include "lexmod/LexmodStrings.h"
+#include "platform/FileSystem.h"
+#include "tabulex/Environment.h"
+#include "tabulex/Exceptions.h"
+#include "tabulex/ListBuilding.h"
+#include "tabulex/OutputWriters.h"
+#include "tabulex/PluginState.h"
+#include "tabulex/SavedExport.h"
+#include "tabulex/Strings.h"
+
+namespace tabulex {
+
+namespace {
+
+using namespace lexmodstrings;
+
+constexpr const char* kFilter = "Tekst fil|*.txt|CSV fil|*.csv|Excel 97-2003|*.xls|Excel 2007|*.xlsx|XML fil|*.xml";
+// The filters' extensions, by format code - 1.
+constexpr std::array<const char*, 5> kExtensions = {".TXT", ".CSV", ".XLS", ".XLSX", ".XML"};
+
+void Show(const std::string& text) { UI().ShowMessage(text, MessageKind::kPlain); }
+
+void ConnectToHost() {
+  ComPtr<INorvaneApplication> application = CoApplicationCreate();
+  Plugin().automation = RequireInterface<INorvaneAutomation>(application.Get());
+  Plugin().application = std::move(application);
+}
+
+// Parses the mapping into the plug-in's column definitions; false (after the message)
+// when no column is left.
+bool TakeColumns(const std::string& mapping) {
+  ParsedMapping parsed = ParseMapping(mapping);
+  Plugin().columns = std::move(parsed.columns);
+  if (Plugin().columns.empty()) {
+    Show(parsed.errors.empty() ? Text(IDS_NO_VALID_COLUMNS) : parsed.errors + "\n\n" + Text(IDS_NO_VALID_COLUMNS));
+    return false;
+  }
+  if (!parsed.errors.empty()) {
+    Show(parsed.errors + "\n\n" +
+         core::Format(Text(IDS_VALID_COLUMN_COUNT), {std::to_string(Plugin().columns.size())}));
+  }
+  return true;
+}
+
+// The filter to preselect: the position of the extension among the formats, else 1.
+int FilterOf(const std::string& fileExt) {
+  for (std::size_t i = 0; i < kExtensions.size(); ++i) {
+    if (core::EqualsNoCase(fileExt, kExtensions[i] + 1)) return static_cast<int>(i + 1);
+  }
+  return 1;
+}
+
+std::size_t NameStart(const std::string& path) {
+  const std::size_t delimiter = path.find_last_of("\\:");
+  return delimiter == std::string::npos ? 0 : delimiter + 1;
+}
+
+std::string ExtensionOf(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  return dot == std::string::npos || dot < NameStart(path) ? "" : path.substr(dot);
+}
+
+// The format the chosen name asks for; a name without extension gets the selected
+// filter's extension.
+int ChooseFormat(std::string& fileName, int filterIndex) {
+  const std::string extension = UpperCase(ExtensionOf(fileName));
+  if (!core::Trim(extension).empty()) {
+    for (std::size_t i = 0; i < kExtensions.size(); ++i) {
+      if (extension == kExtensions[i]) return static_cast<int>(i + 1);
+    }
+    return 0;
+  }
+  const int formatCode = filterIndex > static_cast<int>(kExtensions.size()) ? format::kXml : filterIndex;
+  if (formatCode >= 1) fileName += kExtensions[static_cast<std::size_t>(formatCode - 1)];
+  return formatCode;
+}
+
+void RememberSaveFolder(const std::string& fileName) {
+  PluginState& plugin = Plugin();
+  plugin.lastSaveFolder = fileName.substr(0, NameStart(fileName));
+  if (!plugin.lastSaveFolder.empty() && plugin.lastSaveFolder.back() != '\\') plugin.lastSaveFolder += '\\';
+  if (!platform::FileExists(plugin.settingsFile)) return;
+  core::ProfileIniFile ini(plugin.settingsFile);
+  core::IoResult result = ini.Load();
+  if (result) {
+    result = ini.WriteString("SavedSettings", "LastSavePath" + std::to_string(plugin.blockNumber),
+                             plugin.lastSaveFolder);
+  }
+  if (!result) throw Exception(result.message);
+}
+
+}  // namespace
+
+bool BuildAdvListExport(const std::string& FileName, const std::string& FileExt, const std::string& Mapping,
+                        const std::string& SortBy, bool Header, bool OpenFile) {
+  ConnectToHost();
+  BuildComponentList();
+  if (!TakeColumns(Mapping)) return false;
+  const TGrid grid = BuildMappedGrid(Header, SortBy);
+
+  SaveDialogRequest request;
+  request.folder = Plugin().lastSaveFolder;
+  request.fileName = FileName;
+  request.filter = kFilter;
+  request.filterIndex = FilterOf(FileExt);
+  const std::optional<SaveDialogAnswer> answer = UI().AskSaveFile(request);
+  if (!answer) return false;
+
+  std::string fileName = answer->fileName;
+  const int formatCode = ChooseFormat(fileName, answer->filterIndex);
+  if (!WriteGrid(fileName, grid, 0, Header, formatCode, false)) {
+    Show("Fejl: Kunne ikke gemme til:\n" + fileName);
+    return false;
+  }
+  RememberSaveFolder(fileName);
+  if (OpenFile && !UI().OpenDocument(fileName)) Show("Can't open file:\n" + fileName);
+  return true;
+}
+
+}  // namespace tabulex

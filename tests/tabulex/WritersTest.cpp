@@ -1,0 +1,156 @@
+// The writers: text, CSV and XML files as bytes.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tabulex/Exceptions.h"
+#include "tabulex/OutputWriters.h"
+#include "tabulex/PluginState.h"
+#include "tabulex/SystemDateTime.h"
+#include "tabulex/XmlWriter.h"
+#include "tests/tabulex/TabulexTestSupport.h"
+
+namespace {
+
+using namespace tabulex;
+using namespace tabulextest;
+
+class Writers : public PluginTest {
+ protected:
+  Writers() { UseProject(Project({})); }
+};
+
+TEST_F(Writers, TextAndCsvQuoteEveryCell) {
+  const TGrid grid = {{"A", "B"}, {"say \"hi\"", ""}, {"1;2", "3,4"}};
+  ASSERT_TRUE(WriteGrid("C:\\out.txt", grid, 0, false, format::kText, false));
+  EXPECT_EQ(ReadFile("out.txt"), "\"A\";\"B\"\r\n\"say \"hi\"\";\"\"\r\n\"1;2\";\"3,4\"\r\n");
+  ASSERT_TRUE(WriteGrid("C:\\out.csv", grid, 0, false, format::kCsv, false));
+  EXPECT_EQ(ReadFile("out.csv"), "\"A\",\"B\"\r\n\"say \"hi\"\",\"\"\r\n\"1;2\",\"3,4\"\r\n");
+}
+
+TEST_F(Writers, EmptyLineWhereTheSortKeyChanges) {
+  const TGrid rows = {{"X", "1"}, {"X", "2"}, {"Y", "3"}, {"Y", "4"}, {"Z", "5"}};
+  ASSERT_TRUE(WriteGrid("C:\\split.csv", rows, 0, false, format::kCsv, true));
+  // The last pair is set apart like the others.
+  EXPECT_EQ(ReadFile("split.csv"),
+            "\"X\",\"1\"\r\n\"X\",\"2\"\r\n\r\n\"Y\",\"3\"\r\n\"Y\",\"4\"\r\n\r\n\"Z\",\"5\"\r\n");
+
+  const TGrid withHeader = {{"Key", "N"}, {"X", "1"}, {"", "2"}, {"Y", "3"}};
+  ASSERT_TRUE(WriteGrid("C:\\header.csv", withHeader, 0, false, format::kCsv, true));
+  // The header takes part; an empty cell never separates.
+  EXPECT_EQ(ReadFile("header.csv"), "\"Key\",\"N\"\r\n\r\n\"X\",\"1\"\r\n\"\",\"2\"\r\n\"Y\",\"3\"\r\n");
+
+  ASSERT_TRUE(WriteGrid("C:\\beyond.csv", rows, 7, false, format::kCsv, true));
+  EXPECT_EQ(ReadFile("beyond.csv").find("\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(Writers, FormatDecidesWhatIsWritten) {
+  const TGrid grid = {{"A"}};
+  EXPECT_TRUE(WriteGrid("C:\\none.txt", grid, 0, false, 0, false));
+  EXPECT_TRUE(WriteGrid("C:\\none.txt", grid, 0, false, 6, false));
+  EXPECT_FALSE(FileExists("none.txt"));
+  for (const int spreadsheet : {format::kXls, format::kXlsx}) {
+    try {
+      WriteGrid("C:\\book.xls", grid, 0, false, spreadsheet, false);
+      ADD_FAILURE() << "no error for format " << spreadsheet;
+    } catch (const EExcelNotInstalled& error) {
+      EXPECT_STREQ(error.what(), "ERROR: Can't connect to Excel");
+    }
+  }
+  EXPECT_FALSE(FileExists("book.xls"));
+}
+
+TEST_F(Writers, FileThatCannotBeWrittenIsReported) {
+  EXPECT_FALSE(WriteGrid("C:\\missing\\out.csv", {{"A"}}, 0, false, format::kCsv, false));
+  Plugin().columns = {{"A", "Normal", "63", "0", "0", "0"}};
+  EXPECT_FALSE(WriteGrid("C:\\missing\\out.xml", {{"A"}}, 0, false, format::kXml, false));
+}
+
+TEST_F(Writers, CharactersOutsideTheCodePageAreKept) {
+  Plugin().columns = {{"Name", "Normal", "63", "0", "0", "0"}, {"Note", "Normal", "62", "0", "0", "0"}};
+  const TGrid grid = {{"Łódź", "Я"}, {"Århus", "ok"}};
+  ASSERT_TRUE(WriteGrid("C:\\wide.csv", grid, 0, false, format::kCsv, false));
+  EXPECT_EQ(ReadFile("wide.csv"), "\xEF\xBB\xBF\"Łódź\",\"Я\"\r\n\"Århus\",\"ok\"\r\n");
+  ASSERT_TRUE(WriteGrid("C:\\narrow.csv", {{"Århus"}}, 0, false, format::kCsv, false));
+  EXPECT_EQ(ReadFile("narrow.csv"), "\"\xC5rhus\"\r\n");
+
+  ASSERT_TRUE(WriteGrid("C:\\wide.xml", grid, 0, false, format::kXml, false));
+  const std::string xml = ReadFile("wide.xml");
+  EXPECT_NE(xml.find("<Name>&#321;\xF3" "d&#378;</Name>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Note>&#1071;</Note>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Name>\xC5rhus</Name>"), std::string::npos) << xml;
+}
+
+TEST_F(Writers, XmlDocument) {
+  Plugin().columns = {{"PartNo", "Normal", "63", "0", "0", "0"}, {"Qty", "SCFCount", "69", "0", "0", "0"}};
+  Plugin().listIdentifier = "PARTS";
+  Plugin().xmlDataElement = "Parts";
+  Plugin().xmlRowElement = "Part";
+  const TGrid grid = {{"PartNo", "Qty"}, {"A&B <1>", "2"}, {"", "1"}};
+  ASSERT_TRUE(WriteGrid("C:\\list.xml", grid, 0, true, format::kXml, false));
+  const std::string xml = std::regex_replace(ReadFile("list.xml"), std::regex("Time=\"[^\"]*\""), "Time=\"T\"");
+  EXPECT_EQ(xml,
+            "<?xml version=\"1.0\" encoding=\"WINDOWS-1252\"?>\r\n"
+            "<ListExport GenerateByModule=\"Advanced list export V1.07 DLL\" "
+            "AutoProject=\"C:\\Projects\\Plant.Main.npr\" ListID=\"PARTS\" Time=\"T\">\r\n"
+            "  <Header>\r\n"
+            "    <Column0>PartNo</Column0>\r\n"
+            "    <Column1>Qty</Column1>\r\n"
+            "  </Header>\r\n"
+            "  <Parts>\r\n"
+            "    <Part>\r\n"
+            "      <PartNo>A&amp;B &lt;1&gt;</PartNo>\r\n"
+            "      <Qty>2</Qty>\r\n"
+            "    </Part>\r\n"
+            "    <Part>\r\n"
+            "      <PartNo></PartNo>\r\n"
+            "      <Qty>1</Qty>\r\n"
+            "    </Part>\r\n"
+            "  </Parts>\r\n"
+            "</ListExport>\r\n");
+
+  // Without the header flag every row is data.
+  Plugin().xmlDataElement = "Data";
+  Plugin().xmlRowElement = "Row";
+  ASSERT_TRUE(WriteGrid("C:\\plain.xml", {{"A", "1"}}, 0, false, format::kXml, false));
+  const std::string plain = ReadFile("plain.xml");
+  EXPECT_EQ(plain.find("<Header>"), std::string::npos);
+  EXPECT_NE(plain.find("  <Data>\r\n    <Row>\r\n      <PartNo>A</PartNo>\r\n"), std::string::npos) << plain;
+}
+
+TEST_F(Writers, InvalidElementNameEndsTheExport) {
+  const struct {
+    const char* column;
+    const char* data;
+  } cases[] = {{"Part No", "Data"}, {"1st", "Data"}, {"", "Data"}, {"Måler", "Da:ta"}, {"Ł", "Data"}};
+  for (const auto& c : cases) {
+    Plugin().columns = {{c.column, "Normal", "63", "0", "0", "0"}};
+    Plugin().xmlDataElement = c.data;
+    try {
+      WriteGrid("C:\\bad.xml", {{"A"}}, 0, false, format::kXml, false);
+      ADD_FAILURE() << c.column << " " << c.data;
+    } catch (const Exception& error) {
+      EXPECT_TRUE(std::string(error.what()).find("is not a valid XML element name") != std::string::npos)
+          << error.what();
+    }
+    EXPECT_FALSE(FileExists("bad.xml"));
+  }
+  EXPECT_TRUE(IsXmlElementName("Måler"));
+  EXPECT_TRUE(IsXmlElementName("_a-1.b"));
+}
+
+TEST(SystemDateTime, ShortDateAndLongTimeOfTheLocale) {
+  std::tm time{};
+  time.tm_year = 124;
+  time.tm_mon = 2;
+  time.tm_mday = 5;
+  time.tm_hour = 14;
+  time.tm_min = 7;
+  time.tm_sec = 9;
+  EXPECT_EQ(DateTimeText(time, 1030), "05-03-2024 14:07:09");
+  EXPECT_EQ(DateTimeText(time, 1033), "3/5/2024 2:07:09 PM");
+  time.tm_hour = 0;
+  EXPECT_EQ(DateTimeText(time, 1033), "3/5/2024 12:07:09 AM");
+}
+
+}  // namespace
