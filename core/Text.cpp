@@ -53,6 +53,11 @@ bool IsEven(char32_t c) { return c % 2 == 0; }
 
 }  // namespace
 
+Utf8Step DecodeUtf8(std::string_view text, std::size_t pos) {
+  const Decoded step = DecodeAt(text, pos);
+  return {step.valid ? step.value : U'\uFFFD', step.length, step.valid};
+}
+
 char32_t FoldCodePoint(char32_t c) {
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
   if (c < 0x100) {

@@ -48,6 +48,15 @@ std::string SanitizeUtf8(std::string_view text);
 // Number of code points (an invalid byte counts as one).
 std::size_t CodePointCount(std::string_view text);
 
+// One step of UTF-8 decoding: the code point at pos and the length of its sequence. An
+// invalid byte decodes as U+FFFD of length 1 with valid false.
+struct Utf8Step {
+  char32_t value;
+  std::size_t length;
+  bool valid;
+};
+Utf8Step DecodeUtf8(std::string_view text, std::size_t pos);
+
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t c);
 

@@ -42,8 +42,8 @@ int NaturalCompare(std::string_view a, std::string_view b) {
     }
     // A digit against anything else compares as the character it is: every digit lies
     // on the same side of a given non-digit, so the order stays consistent.
-    const CodePointAt x = DecodeUtf8(a, i);
-    const CodePointAt y = DecodeUtf8(b, j);
+    const core::Utf8Step x = core::DecodeUtf8(a, i);
+    const core::Utf8Step y = core::DecodeUtf8(b, j);
     const char32_t fx = core::FoldCodePoint(x.value);
     const char32_t fy = core::FoldCodePoint(y.value);
     if (fx != fy) return fx < fy ? -1 : 1;

@@ -10,8 +10,6 @@ namespace tabulex {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 // Upper case by reversing the simple case folding over the ranges it covers. A few
 // small letters fold to another small letter (micro sign, long s, final sigma); they
 // are not the capital of anything.
@@ -70,38 +68,12 @@ std::optional<std::int64_t> ParseInteger(std::string_view text, std::uint64_t li
 
 }  // namespace
 
-CodePointAt DecodeUtf8(std::string_view text, std::size_t pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length;
-  char32_t value;
-  char32_t minimum;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, minimum = 0x10000;
-  } else {
-    return {kReplacement, 1};
-  }
-  if (pos + length > text.size()) return {kReplacement, 1};
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char next = byte(pos + i);
-    if ((next & 0xC0) != 0x80) return {kReplacement, 1};
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {kReplacement, 1};
-  return {value, length};
-}
-
 std::string UpperCase(std::string_view text) {
   const auto& upper = UpperTable();
   std::string result;
   result.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
-    const CodePointAt c = DecodeUtf8(text, pos);
+    const core::Utf8Step c = core::DecodeUtf8(text, pos);
     core::AppendUtf8(result, c.value < kFoldedRangeEnd ? upper[c.value] : c.value);
     pos += c.length;
   }
@@ -110,7 +82,7 @@ std::string UpperCase(std::string_view text) {
 
 std::string CutToCharacters(std::string_view text, std::size_t count) {
   std::size_t pos = 0;
-  for (std::size_t n = 0; n < count && pos < text.size(); ++n) pos += DecodeUtf8(text, pos).length;
+  for (std::size_t n = 0; n < count && pos < text.size(); ++n) pos += core::DecodeUtf8(text, pos).length;
   return std::string(text.substr(0, pos));
 }
 

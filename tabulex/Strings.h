@@ -9,13 +9,6 @@
 
 namespace tabulex {
 
-// One step of UTF-8 decoding; an invalid byte decodes as U+FFFD of length 1.
-struct CodePointAt {
-  char32_t value;
-  std::size_t length;
-};
-CodePointAt DecodeUtf8(std::string_view text, std::size_t pos);
-
 // Upper case of every letter that has one (Latin, Greek, Cyrillic).
 std::string UpperCase(std::string_view text);
 

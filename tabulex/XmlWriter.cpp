@@ -1,3 +1,4 @@
+#include "core/Text.h"
 #include "tabulex/XmlWriter.h"
 
 #include <pugixml.hpp>
@@ -49,7 +50,7 @@ std::string EncodeWithReferences(const std::string& text) {
   if (lossless) return bytes;
   bytes.clear();
   for (std::size_t pos = 0; pos < text.size();) {
-    const CodePointAt c = DecodeUtf8(text, pos);
+    const core::Utf8Step c = core::DecodeUtf8(text, pos);
     const std::string character = text.substr(pos, c.length);
     pos += c.length;
     if (c.value < 0x80) {
@@ -87,7 +88,7 @@ std::string DocumentText(const pugi::xml_document& document) {
 bool IsXmlElementName(const std::string& name) {
   if (name.empty()) return false;
   for (std::size_t pos = 0; pos < name.size();) {
-    const CodePointAt c = DecodeUtf8(name, pos);
+    const core::Utf8Step c = core::DecodeUtf8(name, pos);
     if (!(pos == 0 ? IsNameStart(c.value) : IsNameChar(c.value))) return false;
     pos += c.length;
   }
