@@ -9,6 +9,7 @@
 #include "setup/engine/RunState.h"
 #include "setup/entry/CommandLine.h"
 #include "setup/script/Loadinif.h"
+#include "setup/script/Macros.h"
 #include "setup/services/PathUtils.h"
 
 namespace setup {
@@ -82,8 +83,9 @@ void RemoveOwnCopyNow(const std::string& programFile, const std::string& module)
 }  // namespace
 
 std::string FinishCommand(const std::string& programFile, const std::string& languageModuleName) {
-  std::string command = JoinPath(platform::GetSystemFolder(), "cmd.exe") + " /c \"Del " + Quoted(programFile) + " " +
-                        Quoted(JoinPath(ProgramFolder(programFile), languageModuleName));
+  std::string command = "%WINSYSTEMDIR%\\cmd.exe";
+  ExpandMacros(nullptr, nullptr, nullptr, false, command);
+  command += " /c \"Del " + Quoted(programFile) + " " + Quoted(JoinPath(ProgramFolder(programFile), languageModuleName));
   if (CleansUpProgramFolder(programFile)) {
     command += " && rmdir " + Quoted(WithoutTrailingBackslash(RunState().SourcePath));
   }

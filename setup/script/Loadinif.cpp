@@ -13,6 +13,9 @@
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/script/EmbeddedBlocks.h"
+#include "setup/script/Macros.h"
+#include "setup/script/UserVariables.h"
+#include "setup/script/WSUpdateFile.h"
 #include "setup/services/PathUtils.h"
 #include "setup/services/UserRights.h"
 
@@ -38,6 +41,12 @@ std::string Localized(const core::IniReader& ini, std::string_view section, std:
   return core::ReadLocalizedString(ini, section, key, def, localisation::GetLanguageCode());
 }
 
+// A value with its path macros expanded.
+std::string Expanded(std::string value) {
+  ExpandMacros(nullptr, nullptr, nullptr, false, value);
+  return value;
+}
+
 std::string WithoutEnclosingQuotes(const std::string& value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
   return value;
@@ -60,12 +69,14 @@ void ReadSystemInfoSection(const core::IniReader& ini, TSetupEngine& engine) {
   constexpr std::string_view kSection = "System Info";
 
   engine.SystemVer = Localized(ini, kSection, "Version", "x.xx");
+  SetValueVariable("SysVer", engine.SystemVer);
   engine.SystemFileVer = Localized(ini, kSection, "FileVersion", "");
-  const std::string flash = Localized(ini, kSection, "Flash", "");
+  SetValueVariable("SysFileVer", engine.SystemFileVer);
+  const std::string flash = Expanded(Localized(ini, kSection, "Flash", ""));
   if (run.RunMode == rmInstall) engine.FlashStr = flash;
-  const std::string workStationFlash = Localized(ini, kSection, "WSFlash", flash);
+  const std::string workStationFlash = Expanded(Localized(ini, kSection, "WSFlash", flash));
   if (run.RunMode == rmWorkStationSetup || run.RunMode == rmWorkStationUpdate) engine.FlashStr = workStationFlash;
-  const std::string cleanUpFlash = Localized(ini, kSection, "CLFlash", flash);
+  const std::string cleanUpFlash = Expanded(Localized(ini, kSection, "CLFlash", flash));
   if (run.RunMode == rmCleanUp || run.RunMode == rmWorkStationCleanUp) engine.FlashStr = cleanUpFlash;
 
   ReadFolderList(ini, "InstallRoot", context.InstallRootList, context.InstallRootIndex);
@@ -73,15 +84,16 @@ void ReadSystemInfoSection(const core::IniReader& ini, TSetupEngine& engine) {
   if (run.RunMode != rmWorkStationUpdate && run.InstallPath == "C:\\")
     run.InstallPath = Localized(ini, kSection, "InstallDrive", run.InstallPath);
   if (run.RunMode == rmWorkStationSetup) run.InstallPath = Localized(ini, kSection, "WorkStationDrive", run.InstallPath);
+  ExpandMacros(nullptr, nullptr, nullptr, false, run.InstallPath);
   if (run.RunMode == rmWorkStationUpdate && run.InstallPath.empty())
     run.InstallPath = JoinPath("C:\\", WithoutEnclosingQuotes(Localized(ini, kSection, "WorkStationRoot", "")));
   ReadFolderList(ini, "SystemDir", context.SystemDirList, context.SystemDirIndex);
   context.WorkStationFolder = WithoutEnclosingQuotes(Localized(ini, kSection, "WorkStationRoot", ""));
 
-  engine.SystemName = Localized(ini, kSection, "Name", "SystemName");
-  engine.SystemTitle = Localized(ini, kSection, "Title", engine.SystemName);
-  engine.WelcomeTitle = Localized(ini, kSection, "WelcomeTitle",
-                                  core::Format(localisation::GetLanguageString(IDS_WELCOME_TITLE), {engine.SystemTitle}));
+  engine.SystemName = Expanded(Localized(ini, kSection, "Name", "SystemName"));
+  engine.SystemTitle = Expanded(Localized(ini, kSection, "Title", engine.SystemName));
+  engine.WelcomeTitle = Expanded(Localized(
+      ini, kSection, "WelcomeTitle", core::Format(localisation::GetLanguageString(IDS_WELCOME_TITLE), {engine.SystemTitle})));
   engine.SetupCaption = core::Format(localisation::GetLanguageString(IDS_SETUP_CAPTION), {engine.SystemName});
 
   engine.SaveCleanUpInfo = ini.ReadBool(kSection, "SaveCleanUp", true);
@@ -103,7 +115,7 @@ void ReadSystemInfoSection(const core::IniReader& ini, TSetupEngine& engine) {
 void ReadUninstallSection(const core::IniReader& ini, TSetupEngine& engine) {
   constexpr std::string_view kSection = "UnInstall";
   engine.UninstallInfo.Key = Localized(ini, kSection, "Key", "");
-  engine.UninstallInfo.DisplayName = Localized(ini, kSection, "DisplayName", "");
+  engine.UninstallInfo.DisplayName = Expanded(Localized(ini, kSection, "DisplayName", ""));
   engine.UninstallInfo.Publisher = Localized(ini, kSection, "Publisher", "");
   engine.UninstallInfo.UninstallString = Localized(ini, kSection, "UninstallString", "");
 }
@@ -115,7 +127,10 @@ TLoaderContext& LoaderContext() {
   return context;
 }
 
-void ResetLoaderContext() { LoaderContext() = TLoaderContext{}; }
+void ResetLoaderContext() {
+  LoaderContext() = TLoaderContext{};
+  ClearWSUpdateFile();
+}
 
 void OpenScript() {
   CloseScript();

@@ -23,7 +23,8 @@ struct TLoaderContext {
   std::uint32_t UpdateUserRights = 0;        // rights needed to update
 };
 TLoaderContext& LoaderContext();
-// Empties the per-run lists (a new run starts without them).
+// Empties the per-run lists and forgets the workstation-update file (a new run starts
+// without them).
 void ResetLoaderContext();
 
 // Reads ScriptFile into a new in-memory INI object (a missing file gives an empty one).

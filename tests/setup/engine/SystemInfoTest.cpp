@@ -74,6 +74,17 @@ TEST_F(SystemInfo, KeysLanguageOverridesListsAndNumbers) {
   EXPECT_EQ(engine.UninstallInfo.UninstallString, "C:\\x\\setup /UNINSTALL");
 }
 
+TEST_F(SystemInfo, ValuesExpandTheirMacros) {
+  setup::TSetupEngine& engine = Load(
+      "[System Info]\r\nName=Demo in %PROGRAMFILES%\r\nFlash=%WINDIR%\r\nInstallDrive=%PROGRAMFILES%\r\n"
+      "[UnInstall]\r\nDisplayName=%WINSYSTEMDIR%\r\n");
+  EXPECT_EQ(engine.SystemName, "Demo in C:\\Program Files");
+  EXPECT_EQ(engine.SystemTitle, "Demo in C:\\Program Files");
+  EXPECT_EQ(engine.FlashStr, "C:\\windows");
+  EXPECT_EQ(RunState().InstallPath, "C:\\Program Files");
+  EXPECT_EQ(engine.UninstallInfo.DisplayName, "C:\\windows\\system32");
+}
+
 TEST_F(SystemInfo, CommandLineSettingsWin) {
   RunState().InstallPath = "E:\\Given";
   state_.WriteNative("drive_c/media/setup.ini", "[System Info]\r\nInstallDrive=D:\\\r\nInstallmode=2\r\n");
