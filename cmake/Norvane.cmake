@@ -1,5 +1,8 @@
 # Settings shared by the folders.
 
+# The version of the product's own programs.
+set(NORVANE_VERSION 16.0.0.0)
+
 # How a loadable module or program marks the symbols it exports.
 if(WIN32)
   set(NORVANE_EXPORT_MARK "__declspec(dllexport)")

@@ -13,6 +13,7 @@
 
 #include "setup/engine/EngineWork.h"
 #include "setup/engine/SetupEngineTypes.h"
+#include "setup/script/options.h"
 #include "setup/services/uninst.h"
 #include "setup/wizard/InstallerUi.h"
 
@@ -120,6 +121,13 @@ class TSetupEngine {
   std::string FoundFile;
   bool CopyExtProg2Net = false;
   int ExtProgIndex = 0;
+
+  // Options in use: NormalMainOptionList or CustomMainOptionList, never owned by itself.
+  TMainOptionList* MainOptionList = nullptr;
+  std::unique_ptr<TMainOptionList> NormalMainOptionList;
+  std::unique_ptr<TMainOptionList> CustomMainOptionList;  // the user's deep copy
+  TOptionList StartInfoList;  // of TStartInfo
+  TOptionList FinalInfoList;  // of TFinalInfo
 
   // Sets StepAction and StepMessage and calls OnStep; false (nothing changed) when no
   // interface is attached.

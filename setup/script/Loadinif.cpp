@@ -120,6 +120,42 @@ void ReadUninstallSection(const core::IniReader& ini, TSetupEngine& engine) {
   engine.UninstallInfo.UninstallString = Localized(ini, kSection, "UninstallString", "");
 }
 
+// Section names of the install set (InstallMode 1) or the update set (2).
+struct TSetSections {
+  std::string mainOption;
+  std::string subOption;
+  std::string startInfo;
+  std::string finalInfo;
+  std::string dialogs;
+};
+
+TSetSections SectionsFor(int installMode) {
+  const std::string set = installMode == 2 ? "U" : "I";
+  return {set + "MainOption", set + "SubOption", set + "StartInfo", set + "FinalInfo", set + "Dialogs"};
+}
+
+void ReadDialogTexts(const core::IniReader& ini, const std::string& section, TSetupEngine& engine) {
+  engine.DefaultBtnCaption = Localized(ini, section, "DefaultBtn", localisation::GetLanguageString(IDS_BTN_DEFAULT));
+  engine.DefaultLabelCaption =
+      Localized(ini, section, "DefaultLabel", localisation::GetLanguageString(IDS_DEFAULT_LABEL));
+  engine.CustomBtnCaption = Localized(ini, section, "CustomBtn", localisation::GetLanguageString(IDS_BTN_CUSTOM));
+  engine.CustomLabelCaption = Localized(ini, section, "CustomLabel", localisation::GetLanguageString(IDS_CUSTOM_LABEL));
+  if (engine.DeftCustMode == -1) engine.DeftCustMode = ini.ReadInteger(section, "DeftCustMode", 0);
+}
+
+// The unnumbered section when it loads, then sections 1, 2, ... up to the first that
+// does not load.
+template <class TInfo>
+void ReadInformation(const core::IniReader& ini, const std::string& section, TOptionList& list) {
+  list.Clear();
+  for (int n = 0;; ++n) {
+    auto item = std::make_unique<TInfo>();
+    const bool loaded = item->LoadFromIniFile(&ini, n == 0 ? section : section + std::to_string(n));
+    if (loaded) list.Add(std::move(item));
+    if (!loaded && n > 0) break;
+  }
+}
+
 }  // namespace
 
 TLoaderContext& LoaderContext() {
@@ -169,6 +205,61 @@ void LoadSystemInfo(TSetupEngine& engine) {
   ReadUninstallSection(ini, engine);
   engine.FreeDiskSpace = FreeSpaceOfCurrentDrive();
   if (run.RunMode == rmInstall) ReadEmbeddedBlocks(run.ScriptFile, engine);
+}
+
+bool LoadMainOptions(TSetupEngine& engine, const TArchiveMatchingSize& matchingSize) {
+  engine.Installsize = 0;
+  if (!platform::FileExists(RunState().ScriptFile)) {
+    ReportLoadError(46, RunState().ScriptFile, engine);
+    return false;
+  }
+  const core::MemIniFile empty;
+  const core::IniReader& ini = Script() ? *Script() : empty;
+  const TSetSections sections = SectionsFor(engine.InstallMode);
+  ReadDialogTexts(ini, sections.dialogs, engine);
+  ReadInformation<TStartInfo>(ini, sections.startInfo, engine.StartInfoList);
+  ReadInformation<TFinalInfo>(ini, sections.finalInfo, engine.FinalInfoList);
+
+  engine.CustomMainOptionList.reset();
+  engine.NormalMainOptionList = std::make_unique<TMainOptionList>();
+  engine.MainOptionList = engine.NormalMainOptionList.get();
+  for (int m = 1;; ++m) {
+    auto option = std::make_unique<TMainOption>();
+    option->LoadFromIniFile(&ini, sections.mainOption + std::to_string(m));
+    if (option->Caption.empty()) {
+      if (m > 1) break;
+      ReportLoadError(47, sections.mainOption + "1", engine);
+      return false;
+    }
+    bool endedAtEmptyCaption = false;
+    if (!LoadSubOptions(engine, *option, m, matchingSize, &endedAtEmptyCaption)) {
+      if (endedAtEmptyCaption) ReportLoadError(47, sections.subOption + std::to_string(m) + ".1", engine);
+      return false;
+    }
+    if (option->State() == 1 || option->State() == 2) engine.Installsize += option->Size();
+    engine.MainOptionList->Add(std::move(option));
+  }
+  engine.FreeDiskSpace = FreeSpaceOfCurrentDrive();
+  return true;
+}
+
+bool LoadSubOptions(TSetupEngine& engine, TMainOption& option, int m, const TArchiveMatchingSize& matchingSize,
+                    bool* endedAtEmptyCaption) {
+  const core::MemIniFile empty;
+  const core::IniReader& ini = Script() ? *Script() : empty;
+  const std::string prefix = SectionsFor(engine.InstallMode).subOption + std::to_string(m) + ".";
+  *endedAtEmptyCaption = false;
+  for (int s = 1;; ++s) {
+    auto subOption = std::make_unique<TSubOption>();
+    if (!subOption->LoadFromIniFile(&ini, prefix + std::to_string(s), engine.Silent, engine.InstallMode, matchingSize))
+      break;
+    if (subOption->Caption.empty()) {
+      *endedAtEmptyCaption = true;
+      break;
+    }
+    option.SubOption.Add(std::move(subOption));
+  }
+  return option.SubOption.Count() > 0;
 }
 
 void OpenCleanUpRecord(TSetupEngine& engine) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/MemIniFile.h"
+#include "setup/script/options.h"
 
 namespace setup {
 
@@ -42,6 +43,16 @@ std::string ReadScriptLanguage(bool useLocaleKey);
 // Sections System Info, Media, UnInstall and, in run mode 0, the embedded licence and
 // picture blocks.
 void LoadSystemInfo(TSetupEngine& engine);
+
+// Dialog texts, start and final information and the main options with their
+// sub-options of the set InstallMode selects. matchingSize measures an archive's
+// entries that match a sub-option's masks. False (reported) when the script is missing
+// or its first main option or a first sub-option is missing.
+bool LoadMainOptions(TSetupEngine& engine, const TArchiveMatchingSize& matchingSize);
+// The sub-options of main option m (from 1); whether at least one was appended.
+// endedAtEmptyCaption: the list ended at a section without caption.
+bool LoadSubOptions(TSetupEngine& engine, TMainOption& option, int m, const TArchiveMatchingSize& matchingSize,
+                    bool* endedAtEmptyCaption);
 
 // Opens CLEANUP.INI in SystemPath as the clean-up record (closing and saving a
 // record that is open).

@@ -1,15 +1,52 @@
 #pragma once
 // The uninstall entry of an installation: what the system's list of installed programs
-// shows and runs to remove it.
+// shows and runs to remove it, and its INI form in the setup script, the clean-up
+// record and the workstation file.
+//
+// INI form: four keys with a common suffix, empty for the unnumbered entry or the
+// number 1 to 10: "Key", "DisplayString" (DisplayName), "Publisher" and
+// "UnInstallString" (UninstallString). A section holds at most eleven entries.
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/IniReader.h"
+#include "core/MemIniFile.h"
 
 namespace setup {
+
+// Expands path macros and user variables in a value read from an INI file.
+using MacroExpander = std::function<std::string(const std::string&)>;
 
 struct TUnInstallInfo {
   std::string Key;  // name of the registry key under the Uninstall key; empty: no entry
   std::string DisplayName;
   std::string UninstallString;
   std::string Publisher;
+
+  // Index -1: the unnumbered keys; otherwise the keys carry the decimal Index. "Key",
+  // "DisplayString" and "Publisher" are read with the language override,
+  // "UninstallString" without; all but "Key" are passed through expand. False, with
+  // the other fields untouched, when there is no INI object or "Key" is empty.
+  bool LoadFromIniFile(const core::IniReader* inifile, std::string_view Section, int Index,
+                       const MacroExpander& expand);
+  // Writes the four keys; false when there is no INI object.
+  bool SaveToIniFile(core::MemIniFile* inifile, std::string_view Section, int Index) const;
+  // Writes the four keys only where the stored "Key" (language override) equals Key
+  // without regard to case; false when it does not, or Key is empty.
+  bool UpdateIniFile(core::MemIniFile* inifile, std::string_view Section, int Index) const;
+  // Writes the entry into the first free place (unnumbered, then 1 to 10); false when
+  // Key is empty or all eleven places are taken.
+  bool AddToIniFile(core::MemIniFile* inifile, std::string_view Section) const;
 };
+
+// Merges the records into section "UninstallExternals": a record whose Key is stored
+// already replaces that entry, a new one takes the first free place.
+void MergeUninstallExternals(core::MemIniFile* inifile, const std::vector<TUnInstallInfo>& list);
+
+// The entries of a section: the unnumbered one, then 1 to 10, gaps allowed.
+std::vector<TUnInstallInfo> LoadUninstallInfoList(const core::IniReader* inifile, std::string_view Section,
+                                                  const MacroExpander& expand);
 
 }  // namespace setup

@@ -1,0 +1,60 @@
+#pragma once
+// Group commands: one shortcut to create, rename or delete, read from the setup script
+// or the workstation file. This part holds the record, its accessors and its INI form:
+// a list lives in one section under numbered keys (GroupName1, FileName1, ...,
+// GroupName2, ...) and ends at the first number whose GroupName is empty.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/IniReader.h"
+#include "core/MemIniFile.h"
+#include "setup/script/options.h"
+
+namespace setup {
+
+enum TGroupCmd : std::int32_t {
+  grpCreate = 0,
+  grpRename = 1,
+  grpDelete = 2,
+};
+
+class TGroupCmdRec : public TOptionItem {
+ public:
+  std::string GroupName;  // below the programs folder; for placement 3 a full folder
+  std::string FileName;   // the target; without a folder it lies in StartDir
+  std::string Arguments;
+  std::string Title;         // shortcut file name without ".lnk" (key IconTitle)
+  std::string OldTitle;      // the name grpRename renames (key OldIconTitle)
+  std::string StartDir;      // empty: the folder of FileName
+  std::string IconPath;      // empty: the target's own icon
+  bool CommonGroup = false;  // for all users
+  // 0 Start menu, 1 Start menu and desktop, 2 desktop, 3 the folder GroupName itself.
+  std::int32_t DesktopShortCut = 0;
+  bool ForceCreate = false;  // carried out even when the user declines shortcuts
+  bool UserDefine = false;   // the user may edit name, folder and placement
+  TGroupCmd Command = grpCreate;
+
+  std::int32_t IconIndex() const { return fIconIndex < 0 ? 0 : fIconIndex; }
+  std::string IconIndexStr() const;  // empty when there is no icon number
+  std::string GetFileName() const;   // FileName, in StartDir when it has no folder
+  std::string GetStartDir() const;   // StartDir, else the folder of FileName
+  std::string CmdLine() const;       // FileName and, when there are any, the arguments
+
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TGroupCmdRec>(*this); }
+
+  // Reads record number Number: string keys with the language override, then macros
+  // expanded (FileName, StartDir and IconPath in upper case). Common counts only on the
+  // NT family from version 4; a Command outside 0..2 reads as grpCreate. False when
+  // there is no INI object.
+  bool LoadFromIniFile(const core::IniReader* IniFile, std::string_view Section, int Number);
+  // Writes record number Number (the icon number never negative); false when there is
+  // no INI object.
+  bool SaveToIniFile(core::MemIniFile* IniFile, std::string_view Section, int Number) const;
+
+ private:
+  std::int32_t fIconIndex = 0;  // negative: no icon number
+};
+
+}  // namespace setup

@@ -1,0 +1,87 @@
+#include "setup/services/uninst.h"
+
+#include "core/Text.h"
+#include "localisation/Language.h"
+
+namespace setup {
+
+namespace {
+
+constexpr int kNoIndex = -1;
+constexpr int kLastIndex = 10;
+constexpr std::string_view kExternalsSection = "UninstallExternals";
+
+std::string Suffixed(std::string_view key, int index) {
+  std::string name(key);
+  if (index != kNoIndex) name += std::to_string(index);
+  return name;
+}
+
+std::string Localized(const core::IniReader& ini, std::string_view section, const std::string& key) {
+  return core::ReadLocalizedString(ini, section, key, "", localisation::GetLanguageCode());
+}
+
+// Whether a place holds an entry, as readers of the section see it.
+bool PlaceTaken(const core::IniReader& ini, std::string_view section, int index) {
+  return !Localized(ini, section, Suffixed("Key", index)).empty();
+}
+
+}  // namespace
+
+bool TUnInstallInfo::LoadFromIniFile(const core::IniReader* inifile, std::string_view Section, int Index,
+                                     const MacroExpander& expand) {
+  if (!inifile) return false;
+  std::string key = Localized(*inifile, Section, Suffixed("Key", Index));
+  if (key.empty()) return false;
+  Key = std::move(key);
+  DisplayName = expand(Localized(*inifile, Section, Suffixed("DisplayString", Index)));
+  Publisher = expand(Localized(*inifile, Section, Suffixed("Publisher", Index)));
+  UninstallString = expand(inifile->ReadString(Section, Suffixed("UninstallString", Index), ""));
+  return true;
+}
+
+bool TUnInstallInfo::SaveToIniFile(core::MemIniFile* inifile, std::string_view Section, int Index) const {
+  if (!inifile) return false;
+  inifile->WriteString(Section, Suffixed("Key", Index), Key);
+  inifile->WriteString(Section, Suffixed("DisplayString", Index), DisplayName);
+  inifile->WriteString(Section, Suffixed("Publisher", Index), Publisher);
+  inifile->WriteString(Section, Suffixed("UnInstallString", Index), UninstallString);
+  return true;
+}
+
+bool TUnInstallInfo::UpdateIniFile(core::MemIniFile* inifile, std::string_view Section, int Index) const {
+  if (!inifile || Key.empty()) return false;
+  if (!core::EqualsNoCase(Localized(*inifile, Section, Suffixed("Key", Index)), Key)) return false;
+  return SaveToIniFile(inifile, Section, Index);
+}
+
+bool TUnInstallInfo::AddToIniFile(core::MemIniFile* inifile, std::string_view Section) const {
+  if (!inifile || Key.empty()) return false;
+  if (!PlaceTaken(*inifile, Section, kNoIndex)) return SaveToIniFile(inifile, Section, kNoIndex);
+  for (int index = 1; index <= kLastIndex; ++index)
+    if (!PlaceTaken(*inifile, Section, index)) return SaveToIniFile(inifile, Section, index);
+  return false;
+}
+
+void MergeUninstallExternals(core::MemIniFile* inifile, const std::vector<TUnInstallInfo>& list) {
+  for (const TUnInstallInfo& info : list) {
+    bool updated = info.UpdateIniFile(inifile, kExternalsSection, kNoIndex);
+    for (int index = 1; !updated && index <= kLastIndex; ++index)
+      updated = info.UpdateIniFile(inifile, kExternalsSection, index);
+    if (!updated) info.AddToIniFile(inifile, kExternalsSection);
+  }
+}
+
+std::vector<TUnInstallInfo> LoadUninstallInfoList(const core::IniReader* inifile, std::string_view Section,
+                                                  const MacroExpander& expand) {
+  std::vector<TUnInstallInfo> list;
+  const auto load = [&](int index) {
+    TUnInstallInfo info;
+    if (info.LoadFromIniFile(inifile, Section, index, expand)) list.push_back(std::move(info));
+  };
+  load(kNoIndex);
+  for (int index = 1; index <= kLastIndex; ++index) load(index);
+  return list;
+}
+
+}  // namespace setup

@@ -1,0 +1,42 @@
+#pragma once
+// A run in a private state folder: drive C: and the registry store lie in the fixture's
+// temporary folder; the run state and the user variables start empty and texts come
+// from the English language module.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "localisation/Language.h"
+#include "setup/engine/RunState.h"
+#include "setup/script/Loadinif.h"
+#include "setup/script/UserVariables.h"
+#include "tests/support/TempState.h"
+
+namespace optionstest {
+
+class OptionsFixture : public ::testing::Test {
+ protected:
+  OptionsFixture() {
+    Reset();
+    state.SetVariable("TMPDIR", state.Root() + "/tmp");
+    state.WriteNative("tmp/.keep", "");
+    localisation::InitLanguage(std::vector<std::string>{});
+    localisation::SetLanguage("uk");
+  }
+  ~OptionsFixture() override { Reset(); }
+
+  static void Reset() {
+    setup::RunState() = setup::TRunState{};
+    setup::ResetLoaderContext();
+    setup::UserVariables() = setup::TUserVariables{};
+  }
+
+  // A file on drive C:, by its path below the drive.
+  void WriteC(const std::string& relative, const std::string& bytes) const { state.WriteNative("drive_c/" + relative, bytes); }
+  std::string ReadC(const std::string& relative) const { return state.ReadNative("drive_c/" + relative); }
+
+  testsupport::TempState state;
+};
+
+}  // namespace optionstest
