@@ -111,16 +111,32 @@ TEST_F(SilentRun, WorkStationSetupOrder) {
                                   "Execute externals", "Final info", "Finish", "Terminate"}));
 }
 
-TEST_F(SilentRun, WorkOfThisBuildFailsItsStepAndSaysSo) {
+TEST_F(SilentRun, WorkOfThisBuildReadsTheOptionsAndStopsWhereItsWorkEnds) {
+  state_.WriteNative("drive_c/media/setup.ini",
+                     "[IMainOption1]\r\nCaption=Program\r\n[ISubOption1.1]\r\nCaption=Core\r\nSelected=1\r\n");
+  setup::OpenScript();
   TSetupEngine engine;  // the build's own step work
   engine.doLog = true;
   engine.Silent = true;
   engine.ExecuteStep();
+  ASSERT_NE(engine.MainOptionList, nullptr);
+  EXPECT_EQ(engine.MainOptionList->Count(), 1u);
   const std::string log = platform::ReadFileBytes(engine.LogFileName()).value_or("");
-  EXPECT_NE(log.find("Read Options\r\nReading the setup options is not available in this build of setup.\r\n"
-                     "Terminate\r\n"),
+  EXPECT_NE(log.find("Read Options\r\nStart Info\r\nUser Accept Licenses\r\nWhere To Install\r\nCheck Installpath\r\n"
+                     "Checking the installation folder is not available in this build of setup.\r\nTerminate\r\n"),
             std::string::npos)
       << log;
+}
+
+TEST_F(SilentRun, ScriptWithoutOptionsEndsAtReadOptions) {
+  TSetupEngine engine;
+  engine.doLog = true;
+  engine.Silent = true;
+  engine.ExecuteStep();
+  const std::string log = platform::ReadFileBytes(engine.LogFileName()).value_or("");
+  EXPECT_NE(log.find("Read Options\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("[IMainOption1]"), std::string::npos) << log;
+  EXPECT_NE(log.find("Terminate\r\n"), std::string::npos) << log;
 }
 
 TEST_F(SilentRun, FinishWritesTheErrorLog) {

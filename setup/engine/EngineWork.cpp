@@ -1,24 +1,55 @@
 // The step work of this build. Work that has not been built yet says so in the log and
 // fails, so that its step takes the failure path instead of reporting success.
+#include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
+#include "setup/install/zip.h"
+#include "setup/script/Loadinif.h"
 
 namespace setup {
 namespace {
 
-class TPendingWork final : public TEngineWork {
+// Information pages that apply to this run.
+template <class TInfo>
+int PagesToShow(const TOptionList& list) {
+  int count = 0;
+  for (std::size_t i = 0; i < list.Count(); ++i)
+    if (list.ItemAs<TInfo>(i)->doShow(RunState().NetworkInstall, RunState().TerminalServer)) ++count;
+  return count;
+}
+
+class TBuildWork final : public TEngineWork {
  public:
-  bool ReadOptions(TSetupEngine& engine) override { return Unavailable(engine, "Reading the setup options"); }
+  bool ReadOptions(TSetupEngine& engine) override {
+    engine.CustomMainOptionList.reset();
+    engine.NormalMainOptionList.reset();
+    engine.MainOptionList = nullptr;
+    return LoadMainOptions(engine, ArchiveMatchSize);
+  }
   bool ReadWorkStationSettings(TSetupEngine& engine) override {
     return Unavailable(engine, "Reading the workstation settings");
   }
-  int StartInfoCount(const TSetupEngine&) override { return 0; }
-  int FinalInfoCount(const TSetupEngine&) override { return 0; }
+  int StartInfoCount(const TSetupEngine& engine) override { return PagesToShow<TStartInfo>(engine.StartInfoList); }
+  int FinalInfoCount(const TSetupEngine& engine) override { return PagesToShow<TFinalInfo>(engine.FinalInfoList); }
   bool CheckInstallPath(TSetupEngine& engine) override {
     return Unavailable(engine, "Checking the installation folder");
   }
   bool ReadExternals(TSetupEngine& engine) override { return Unavailable(engine, "Reading the external programs"); }
-  bool PrepareCustomOptions(TSetupEngine& engine) override { return Unavailable(engine, "Choosing options"); }
-  std::int64_t UseOptions(TSetupEngine&, bool) override { return 0; }
+  bool PrepareCustomOptions(TSetupEngine& engine) override {
+    if (engine.CustomMainOptionList || !engine.NormalMainOptionList) return true;
+    engine.CustomMainOptionList = std::make_unique<TMainOptionList>();
+    engine.CustomMainOptionList->Assign(engine.NormalMainOptionList.get());
+    return true;
+  }
+  std::int64_t UseOptions(TSetupEngine& engine, bool custom) override {
+    engine.MainOptionList = custom ? engine.CustomMainOptionList.get() : engine.NormalMainOptionList.get();
+    std::int64_t size = 0;
+    if (engine.MainOptionList)
+      for (std::size_t i = 0; i < engine.MainOptionList->Count(); ++i) {
+        const auto* option = engine.MainOptionList->ItemAs<TMainOption>(i);
+        if (option->State() != 0) size += option->Size();
+      }
+    return size;
+  }
   bool CheckOptionRights(TSetupEngine& engine) override {
     return Unavailable(engine, "Checking the rights of the options");
   }
@@ -44,6 +75,6 @@ class TPendingWork final : public TEngineWork {
 
 }  // namespace
 
-std::unique_ptr<TEngineWork> MakeDefaultEngineWork() { return std::make_unique<TPendingWork>(); }
+std::unique_ptr<TEngineWork> MakeDefaultEngineWork() { return std::make_unique<TBuildWork>(); }
 
 }  // namespace setup
