@@ -1,5 +1,6 @@
 // The step work of this build. Work that has not been built yet says so in the log and
 // fails, so that its step takes the failure path instead of reporting success.
+#include "platform/FileSystem.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/install/zip.h"
@@ -26,14 +27,18 @@ class TBuildWork final : public TEngineWork {
     return LoadMainOptions(engine, ArchiveMatchSize);
   }
   bool ReadWorkStationSettings(TSetupEngine& engine) override {
-    return Unavailable(engine, "Reading the workstation settings");
+    LoadWorkStationLists(engine);
+    return true;
   }
   int StartInfoCount(const TSetupEngine& engine) override { return PagesToShow<TStartInfo>(engine.StartInfoList); }
   int FinalInfoCount(const TSetupEngine& engine) override { return PagesToShow<TFinalInfo>(engine.FinalInfoList); }
   bool CheckInstallPath(TSetupEngine& engine) override {
     return Unavailable(engine, "Checking the installation folder");
   }
-  bool ReadExternals(TSetupEngine& engine) override { return Unavailable(engine, "Reading the external programs"); }
+  bool ReadExternals(TSetupEngine& engine) override {
+    LoadExternalProgs(engine);  // reports a missing script
+    return platform::FileExists(RunState().ScriptFile);
+  }
   bool PrepareCustomOptions(TSetupEngine& engine) override {
     if (engine.CustomMainOptionList || !engine.NormalMainOptionList) return true;
     engine.CustomMainOptionList = std::make_unique<TMainOptionList>();
@@ -60,7 +65,9 @@ class TBuildWork final : public TEngineWork {
   bool RegisterUninstall(TSetupEngine& engine) override {
     return Unavailable(engine, "Registering the uninstall entry");
   }
-  int ExternalProgramCount(const TSetupEngine&) override { return 0; }
+  int ExternalProgramCount(const TSetupEngine& engine) override {
+    return static_cast<int>(engine.ExternalProgList.size());
+  }
   bool CopyExternals(TSetupEngine& engine) override { return Unavailable(engine, "Copying external programs"); }
   bool ExecuteRunState(TSetupEngine& engine) override { return Unavailable(engine, "Running external programs"); }
   bool ReadCleanUpRecord(TSetupEngine& engine) override { return Unavailable(engine, "Reading the clean-up record"); }

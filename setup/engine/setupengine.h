@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "setup/engine/EngineWork.h"
 #include "setup/engine/SetupEngineTypes.h"
+#include "setup/install/Updgrp.h"
+#include "setup/script/Runextf.h"
+#include "setup/script/VerTest.h"
 #include "setup/script/options.h"
 #include "setup/services/uninst.h"
 #include "setup/wizard/InstallerUi.h"
@@ -128,6 +132,18 @@ class TSetupEngine {
   std::unique_ptr<TMainOptionList> CustomMainOptionList;  // the user's deep copy
   TOptionList StartInfoList;  // of TStartInfo
   TOptionList FinalInfoList;  // of TFinalInfo
+
+  std::vector<TExternalProg> ExternalProgList;
+  std::vector<TUnInstallInfo> UninstallExternals;
+  std::vector<TUnInstallInfo> WorkStationUninstallExternals;
+  std::vector<TFileVersionCheck> VersionCheckList;  // the update's tests
+  std::optional<TGroupCmdRec> CleanUpGrp;            // the shortcut that starts the clean-up
+  // Read from the workstation file.
+  TOptionList WorkStationCopyFiles;  // of TWorkStationFileCmd
+  std::vector<std::string> WorkStationCleanupFiles;
+  TOptionList WorkStationIniFiles;  // of TIniFileCmd
+  // Read from the workstation file, or collected from the sub-options as copies.
+  TGroupCmdList WorkStationGroupCmdList;
 
   // Sets StepAction and StepMessage and calls OnStep; false (nothing changed) when no
   // interface is attached.

@@ -5,19 +5,25 @@
 
 #include "core/Format.h"
 #include "core/Lists.h"
+#include "core/ProfileIniFile.h"
 #include "core/Text.h"
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
+#include "setup/install/Updgrp.h"
 #include "setup/script/EmbeddedBlocks.h"
 #include "setup/script/Macros.h"
+#include "setup/script/Runextf.h"
 #include "setup/script/UserVariables.h"
+#include "setup/script/VerTest.h"
 #include "setup/script/WSUpdateFile.h"
 #include "setup/services/PathUtils.h"
 #include "setup/services/UserRights.h"
+#include "setup/services/uninst.h"
 
 namespace setup {
 namespace {
@@ -34,6 +40,12 @@ std::unique_ptr<core::MemIniFile>& ScriptObject() {
 std::unique_ptr<core::MemIniFile>& CleanUpObject() {
   static std::unique_ptr<core::MemIniFile> record;
   return record;
+}
+
+// The open script, or an empty one when none is open.
+const core::IniReader& ScriptReader() {
+  static const core::MemIniFile empty;
+  return Script() ? *Script() : empty;
 }
 
 std::string Localized(const core::IniReader& ini, std::string_view section, std::string_view key,
@@ -127,11 +139,13 @@ struct TSetSections {
   std::string startInfo;
   std::string finalInfo;
   std::string dialogs;
+  std::string external;
 };
 
 TSetSections SectionsFor(int installMode) {
   const std::string set = installMode == 2 ? "U" : "I";
-  return {set + "MainOption", set + "SubOption", set + "StartInfo", set + "FinalInfo", set + "Dialogs"};
+  return {set + "MainOption", set + "SubOption", set + "StartInfo",
+          set + "FinalInfo",  set + "Dialogs",   set + "External"};
 }
 
 void ReadDialogTexts(const core::IniReader& ini, const std::string& section, TSetupEngine& engine) {
@@ -154,6 +168,83 @@ void ReadInformation(const core::IniReader& ini, const std::string& section, TOp
     if (loaded) list.Add(std::move(item));
     if (!loaded && n > 0) break;
   }
+}
+
+// Every occurrence of what (ASCII letters in any case) replaced by with.
+std::string ReplaceAllNoCase(const std::string& text, std::string_view what, std::string_view with) {
+  const std::string upperText = core::AsciiUpper(text);
+  const std::string upperWhat = core::AsciiUpper(what);
+  std::string result;
+  std::size_t from = 0;
+  for (std::size_t found = upperText.find(upperWhat); found != std::string::npos;
+       found = upperText.find(upperWhat, from)) {
+    result.append(text, from, found - from).append(with);
+    from = found + what.size();
+  }
+  return result.append(text, from);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && core::AsciiUpper(text.substr(0, prefix.size())) == core::AsciiUpper(prefix);
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  return core::AsciiUpper(text).find(core::AsciiUpper(part)) != std::string::npos;
+}
+
+// A command that only defines a variable runs while the script is loaded and is not
+// kept; any other command is kept when it names a target.
+void KeepOrDefine(TSetupEngine& engine, std::unique_ptr<TIniFileCmd> command, TOptionList& list) {
+  const std::uint32_t option = command->Option;
+  if (option == inicmd::kDefPath || option == inicmd::kDefVar || option == inicmd::kDefVal ||
+      option == inicmd::kDefExistsVal) {
+    command->Execute(engine.Silent, engine.doLog, engine.LogFileName());
+    return;
+  }
+  if (!command->IniFileName.empty()) list.Add(std::move(command));
+}
+
+// The lines of a sub-option's command section; a section without UpdateFirst gives the
+// sub-option no commands at all.
+void ReadSubOptionCommands(TSetupEngine& engine, const core::IniReader& ini, const std::string& section,
+                           const TMainOption& option, TSubOption& subOption) {
+  subOption.IniFileCmdList.Clear();
+  subOption.UpdateInifiles = ini.ReadInteger(section, "UpdateFirst", -1);
+  if (subOption.UpdateInifiles == -1) return;
+  for (const std::string& line : ini.SectionValues(section)) {
+    KeepOrDefine(engine, ParseIniFileCmd(engine, &option, &subOption, line), subOption.IniFileCmdList);
+    if (!StartsWithNoCase(line, "<WSU>")) continue;
+    // The same line, recorded in the workstation-update file for the workstations to replay.
+    const std::string recordLine = ReplaceAllNoCase(line, "<WSU>", "%WSUPDATE%,Inifiles,");
+    auto record = ParseIniFileCmd(engine, &option, &subOption, recordLine);
+    record->EncodeSysDir = !ContainsNoCase(line, "<NOSYSDIR>");
+    if (!record->IniFileName.empty()) subOption.IniFileCmdList.Add(std::move(record));
+  }
+}
+
+// Section Cleanup: the shortcut exists when both Group and Title are given.
+void ReadCleanUpShortcut(TSetupEngine& engine, const core::IniReader& ini) {
+  engine.CleanUpGrp.reset();
+  const std::string group = Localized(ini, "Cleanup", "Group", "");
+  const std::string title = Localized(ini, "Cleanup", "Title", "");
+  if (group.empty() || title.empty()) return;
+  TGroupCmdRec& shortcut = engine.CleanUpGrp.emplace();
+  shortcut.GroupName = group;
+  shortcut.Title = title;
+  shortcut.FileName = JoinPath(RunState().SystemPath, "setup" + std::string(platform::kExecutableSuffix));
+  shortcut.Arguments = "/CleanUp";
+  shortcut.ForceCreate = false;
+}
+
+// A reference resolved and expanded for the option (and sub-option), upper case.
+std::string ResolvedPath(const TSetupEngine& engine, const std::string& reference, const TMainOption& option,
+                         const TSubOption* subOption) {
+  std::string path = ReadIniReference(engine, reference);
+  const TMacroOption macroOption{option.Path};
+  const TMacroSubOption macroSubOption =
+      subOption ? TMacroSubOption{subOption->LibName, subOption->LibAlias} : TMacroSubOption{};
+  ExpandMacros(&macroOption, subOption ? &macroSubOption : nullptr, nullptr, true, path);
+  return path;
 }
 
 }  // namespace
@@ -195,8 +286,7 @@ void LoadSystemInfo(TSetupEngine& engine) {
     ReportLoadError(46, run.ScriptFile, engine);
     return;
   }
-  const core::MemIniFile empty;
-  const core::IniReader& ini = Script() ? *Script() : empty;
+  const core::IniReader& ini = ScriptReader();
   ReadSystemInfoSection(ini, engine);
   if (run.RunMode == rmInstall) {
     engine.LicensAgreementSize = ini.ReadInteger("Media", "blocks", -1);
@@ -213,8 +303,7 @@ bool LoadMainOptions(TSetupEngine& engine, const TArchiveMatchingSize& matchingS
     ReportLoadError(46, RunState().ScriptFile, engine);
     return false;
   }
-  const core::MemIniFile empty;
-  const core::IniReader& ini = Script() ? *Script() : empty;
+  const core::IniReader& ini = ScriptReader();
   const TSetSections sections = SectionsFor(engine.InstallMode);
   ReadDialogTexts(ini, sections.dialogs, engine);
   ReadInformation<TStartInfo>(ini, sections.startInfo, engine.StartInfoList);
@@ -245,8 +334,7 @@ bool LoadMainOptions(TSetupEngine& engine, const TArchiveMatchingSize& matchingS
 
 bool LoadSubOptions(TSetupEngine& engine, TMainOption& option, int m, const TArchiveMatchingSize& matchingSize,
                     bool* endedAtEmptyCaption) {
-  const core::MemIniFile empty;
-  const core::IniReader& ini = Script() ? *Script() : empty;
+  const core::IniReader& ini = ScriptReader();
   const std::string prefix = SectionsFor(engine.InstallMode).subOption + std::to_string(m) + ".";
   *endedAtEmptyCaption = false;
   for (int s = 1;; ++s) {
@@ -260,6 +348,120 @@ bool LoadSubOptions(TSetupEngine& engine, TMainOption& option, int m, const TArc
     option.SubOption.Add(std::move(subOption));
   }
   return option.SubOption.Count() > 0;
+}
+
+void LoadExternalProgs(TSetupEngine& engine) {
+  if (!platform::FileExists(RunState().ScriptFile)) {
+    ReportLoadError(46, RunState().ScriptFile, engine);
+    return;
+  }
+  const core::IniReader& ini = ScriptReader();
+  const std::string prefix = SectionsFor(engine.InstallMode).external;
+  engine.ExternalProgList.clear();
+  for (int n = 1;; ++n) {
+    TExternalProg program;
+    if (!program.LoadFromIniFile(engine, &ini, prefix + std::to_string(n))) break;
+    engine.ExternalProgList.push_back(std::move(program));
+  }
+  engine.UninstallExternals = LoadUninstallInfoList(&ini, "UninstallExternals", Expanded);
+  engine.WorkStationUninstallExternals = LoadUninstallInfoList(&ini, "WorkStationUninstallExternals", Expanded);
+}
+
+void LoadVersionChecks(TSetupEngine& engine) {
+  // From the file itself: the tests see the script as it is now.
+  core::ProfileIniFile script(RunState().ScriptFile);
+  script.Load();  // a missing or unreadable file has no tests
+  engine.VersionCheckList = ReadUpdateVersionChecks(script, Expanded);
+}
+
+void LoadUpdatePaths(TSetupEngine& engine) {
+  if (!engine.MainOptionList) return;
+  const core::IniReader& ini = ScriptReader();
+  for (std::size_t i = 0; i < engine.MainOptionList->Count(); ++i) {
+    TMainOption& option = *engine.MainOptionList->ItemAs<TMainOption>(i);
+    const std::string m = std::to_string(i + 1);
+    std::string path = ResolvedPath(engine, Localized(ini, "UMainOption" + m, "MainPath", ""), option, nullptr);
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    if (!path.empty()) option.Path = path;
+    for (std::size_t j = 0; j < option.SubOption.Count(); ++j) {
+      TSubOption& subOption = option.SubOptionAt(j);
+      const std::string section = "USubOption" + m + "." + std::to_string(j + 1);
+      subOption.LibAlias = ResolvedPath(engine, Localized(ini, section, "LibAlias", ""), option, &subOption);
+    }
+  }
+}
+
+void LoadSubOptionCommands(TSetupEngine& engine, const std::string& commandPrefix, const std::string& groupPrefix) {
+  const core::IniReader& ini = ScriptReader();
+  // The workstation groups belong to the same set (first letter) as the groups.
+  const std::string workStationGroupPrefix = groupPrefix.substr(0, 1) + "WorkStationGroups";
+  engine.GroupUpdate = false;
+  if (engine.MainOptionList) {
+    for (std::size_t i = 0; i < engine.MainOptionList->Count(); ++i) {
+      const TMainOption& option = *engine.MainOptionList->ItemAs<TMainOption>(i);
+      if (option.State() != 1 && option.State() != 2) continue;
+      for (std::size_t j = 0; j < option.SubOption.Count(); ++j) {
+        TSubOption& subOption = option.SubOptionAt(j);
+        const std::string numbers = std::to_string(i + 1) + "." + std::to_string(j + 1);
+        ReadSubOptionCommands(engine, ini, commandPrefix + numbers, option, subOption);
+        if (LoadGroupCmdList(ini, groupPrefix + numbers, subOption.GroupCmdList)) engine.GroupUpdate = true;
+        LoadGroupCmdList(ini, workStationGroupPrefix + numbers, subOption.WStationGrpCmdList);
+      }
+    }
+  }
+  ReadCleanUpShortcut(engine, ini);
+  if (engine.CleanUpGrp) engine.GroupUpdate = true;
+}
+
+void LoadWorkStationLists(TSetupEngine& engine) {
+  const core::IniReader& ini = ScriptReader();
+  engine.WorkStationCopyFiles.Clear();
+  for (const std::string& key : ini.KeyNames("Files")) {
+    auto command = std::make_unique<TWorkStationFileCmd>();
+    command->SetOptionAndFileName(Localized(ini, "Files", key, ""));
+    engine.WorkStationCopyFiles.Add(std::move(command));
+  }
+  engine.WorkStationCleanupFiles.clear();
+  for (const std::string& key : ini.KeyNames("CleanUpFiles"))
+    engine.WorkStationCleanupFiles.push_back(Localized(ini, "CleanUpFiles", key, ""));
+  engine.WorkStationIniFiles.Clear();
+  for (const std::string& line : ini.SectionValues("IniFiles"))
+    KeepOrDefine(engine, ParseIniFileCmd(engine, nullptr, nullptr, line), engine.WorkStationIniFiles);
+}
+
+void LoadWorkStationGroups(TSetupEngine& engine, TOptionList& list) {
+  engine.GroupUpdate = LoadGroupCmdList(ScriptReader(), "Groups", list);
+}
+
+bool LoadGroupCmdList(const core::IniReader& ini, const std::string& section, TOptionList& list) {
+  list.Clear();
+  for (int n = 1;; ++n) {
+    auto record = std::make_unique<TGroupCmdRec>();
+    if (!record->LoadFromIniFile(&ini, section, n) || record->GroupName.empty()) break;
+    list.Add(std::move(record));
+  }
+  return list.Count() > 0;
+}
+
+std::unique_ptr<TIniFileCmd> ParseIniFileCmd(const TSetupEngine& engine, const TMainOption* mainOption,
+                                             const TSubOption* subOption, const std::string& line) {
+  return ParseIniFileCmd(engine.EncodeSysDir, mainOption, subOption, line);
+}
+
+void ExecuteIniFileCmds(TSetupEngine& engine, const TOptionList& list) {
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    if (TIniFileCmd* command = list.ItemAs<TIniFileCmd>(i))
+      command->Execute(engine.Silent, engine.doLog, engine.LogFileName());
+  }
+}
+
+std::string ReadIniReference(const TSetupEngine& engine, const std::string& reference) {
+  if (reference.empty()) return "";
+  const std::unique_ptr<TIniFileCmd> parts = ParseIniFileCmd(engine, nullptr, nullptr, reference);
+  if (parts->IniFileName.empty()) return "";
+  core::ProfileIniFile file(parts->IniFileName);
+  if (!file.Load().Ok() || !file.Exists()) return "";
+  return Localized(file, parts->Section, parts->Key, "");
 }
 
 void OpenCleanUpRecord(TSetupEngine& engine) {

@@ -2,9 +2,11 @@
 // The setup script loader: the script is read once into an in-memory INI object and
 // the loader routines turn it into the engine's data.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/IniReader.h"
 #include "core/MemIniFile.h"
 #include "setup/script/options.h"
 
@@ -53,6 +55,37 @@ bool LoadMainOptions(TSetupEngine& engine, const TArchiveMatchingSize& matchingS
 // endedAtEmptyCaption: the list ended at a section without caption.
 bool LoadSubOptions(TSetupEngine& engine, TMainOption& option, int m, const TArchiveMatchingSize& matchingSize,
                     bool* endedAtEmptyCaption);
+
+// The external programs of the set InstallMode selects (the list ends at the first
+// section without Describe), then the uninstall records of UninstallExternals and
+// WorkStationUninstallExternals. Reported when the script is missing.
+void LoadExternalProgs(TSetupEngine& engine);
+// The update's version tests of UVersionCheck, read from the script file on disk.
+void LoadVersionChecks(TSetupEngine& engine);
+// The update set's MainPath and LibAlias references, resolved into the options' Path
+// and the sub-options' LibAlias.
+void LoadUpdatePaths(TSetupEngine& engine);
+// Per sub-option of every main option in use (State 1 or 2): its commands of
+// <commandPrefix><m>.<s>, its groups of <groupPrefix><m>.<s> and its workstation groups
+// (the same set's WorkStationGroups sections); then the clean-up shortcut of [Cleanup].
+// GroupUpdate tells whether a group record or the shortcut exists.
+void LoadSubOptionCommands(TSetupEngine& engine, const std::string& commandPrefix, const std::string& groupPrefix);
+// Sections Files, CleanUpFiles and IniFiles of the workstation file.
+void LoadWorkStationLists(TSetupEngine& engine);
+// Section Groups of the workstation file into the list; GroupUpdate tells whether a
+// record was read.
+void LoadWorkStationGroups(TSetupEngine& engine, TOptionList& list);
+// Records 1, 2, ... of a group section up to the first without GroupName (the list is
+// emptied first); whether any was read.
+bool LoadGroupCmdList(const core::IniReader& ini, const std::string& section, TOptionList& list);
+// One command line; the command starts with the engine's EncodeSysDir.
+std::unique_ptr<TIniFileCmd> ParseIniFileCmd(const TSetupEngine& engine, const TMainOption* mainOption,
+                                             const TSubOption* subOption, const std::string& line);
+// Runs every command of the list in order with the engine's Silent and log settings.
+void ExecuteIniFileCmds(TSetupEngine& engine, const TOptionList& list);
+// The value an INI reference "file,section,key" names, read from the file on disk with
+// the language override; empty for an empty reference and on any failure.
+std::string ReadIniReference(const TSetupEngine& engine, const std::string& reference);
 
 // Opens CLEANUP.INI in SystemPath as the clean-up record (closing and saving a
 // record that is open).
