@@ -102,19 +102,33 @@ std::string Placed(TKind kind, std::string value, const std::string& text, std::
   return value;
 }
 
+// How much one replacement may make a text grow. Variables whose values name other
+// variables multiply their lengths at every step; a path or value never needs more, and
+// without a bound a few kilobytes of script would expand into gigabytes.
+constexpr std::size_t kMaxGrowth = 1u << 20;
+
 // Replaces every occurrence of the macro by value(), asked once per occurrence. The
 // search goes on behind the inserted value, so a value is never searched again for the
-// macro that inserted it.
+// macro that inserted it. An occurrence whose value would grow the text beyond the bound
+// stays as written.
 void Replace(std::string& text, std::string_view macro, TKind kind, const std::function<std::string()>& value) {
   const std::string folded = core::FoldCase(macro);
   std::optional<TMatch> match = FindNoCase(text, folded, 0);
   if (!match) return;
+  const std::size_t limit = text.size() + kMaxGrowth;
   std::string result;
   std::size_t pos = 0;
   for (; match; match = FindNoCase(text, folded, pos)) {
     result.append(text, pos, match->pos - pos);
     pos = match->pos + match->length;
-    result += Placed(kind, value(), text, pos);
+    std::size_t rest = pos;
+    std::string placed = Placed(kind, value(), text, rest);
+    if (result.size() + placed.size() + (text.size() - rest) > limit) {
+      result.append(text, match->pos, match->length);
+      continue;
+    }
+    pos = rest;
+    result += placed;
   }
   result.append(text, pos);
   text = std::move(result);

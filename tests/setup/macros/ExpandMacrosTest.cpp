@@ -306,3 +306,24 @@ TEST_F(OlderWindowsTest, NtFourReadsCommonFilesFromTheRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Variables that name each other multiply their lengths; the expansion stays bounded
+// and what would overflow the bound stays as written.
+TEST_F(ExpandMacrosTest, ChainsOfVariablesCannotExplode) {
+  const auto repeated = [](const std::string& piece) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += piece;
+    return text;
+  };
+  setup::SetValueVariable("Leaf", std::string(4096, 'x'));
+  setup::SetValueVariable("Mid", repeated("%Leaf%"));
+  const std::string text = repeated("%Mid%");
+  const std::string result = Expand(text);
+  EXPECT_LT(result.size(), 3u << 20);
+  EXPECT_NE(result.find("%Leaf%"), std::string::npos);  // the rest stays unexpanded
+  EXPECT_EQ(Expand("%Leaf%"), std::string(4096, 'x'));
+}
+
+}  // namespace
