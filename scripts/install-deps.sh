@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs every Debian package the build, the tests and the benchmarks need, and the
+# further packages named as arguments.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   zlib1g-dev libzip-dev libpugixml-dev libxlsxwriter-dev mdbtools-dev libglib2.0-dev
   nlohmann-json3-dev libx11-dev libfltk1.3-dev libxcursor-dev libxinerama-dev
   xvfb xdotool attr
+  "$@"
 )
 
 missing=()
