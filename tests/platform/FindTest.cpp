@@ -90,13 +90,13 @@ TEST(FindFiles, ListsAnEntryOnlyWhenTheMaskIncludesItsSpecialAttributes) {
 
 TEST(FindFiles, TakesRelativePatternsFromTheCurrentFolder) {
   TempState state;
-  state.WriteNative("drive_c/work/one.txt", "");
-  ASSERT_EQ(SetCurrentFolder("C:\\Work"), error::kSuccess);
+  state.WriteNative("drive_c/jobs/one.txt", "");
+  ASSERT_EQ(SetCurrentFolder("C:\\Jobs"), error::kSuccess);
   EXPECT_EQ(Names(FindFiles("*.txt", 0)), "one.txt");
-  EXPECT_EQ(Names(FindFiles("..\\WORK\\*", 0)), "one.txt");
+  EXPECT_EQ(Names(FindFiles("..\\JOBS\\*", 0)), "one.txt");
   EXPECT_EQ(Names(FindFiles("C:*.txt", 0)), "one.txt");
   EXPECT_TRUE(FindFiles("C:\\missing\\*", 0xFF).empty());
-  EXPECT_TRUE(FindFiles("C:\\work\\", 0xFF).empty());
+  EXPECT_TRUE(FindFiles("C:\\jobs\\", 0xFF).empty());
   EXPECT_TRUE(FindFiles("Q:\\*", 0xFF).empty());
 }
 

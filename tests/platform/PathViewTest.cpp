@@ -137,10 +137,10 @@ TEST(PathView, NoticesFilesCreatedBehindItsBack) {
 
 TEST(CurrentFolder, KeepsDriveFormAsGivenAndMovesTheNativeWorkingFolder) {
   TempState state;
-  state.WriteNative("drive_c/work/sub/file.txt", "relative");
-  ASSERT_EQ(SetCurrentFolder("c:\\WORK\\.\\x\\..\\Sub\\"), error::kSuccess);
-  EXPECT_EQ(GetCurrentFolder(), "c:\\WORK\\Sub");
-  EXPECT_EQ(fs::current_path(), fs::path(state.Native("drive_c/work/sub")));
+  state.WriteNative("drive_c/jobs/sub/file.txt", "relative");
+  ASSERT_EQ(SetCurrentFolder("c:\\JOBS\\.\\x\\..\\Sub\\"), error::kSuccess);
+  EXPECT_EQ(GetCurrentFolder(), "c:\\JOBS\\Sub");
+  EXPECT_EQ(fs::current_path(), fs::path(state.Native("drive_c/jobs/sub")));
   EXPECT_EQ(ReadText("file.txt"), "relative");
   EXPECT_EQ(ReadText("..\\SUB\\FILE.TXT"), "relative");
   ASSERT_EQ(SetCurrentFolder("..\\..\\.."), error::kSuccess);

@@ -107,11 +107,11 @@ TEST_F(PathUtilsOnDisk, CopyFileWithAttributesLeavesEqualAttributesAlone) {
 }
 
 TEST_F(PathUtilsOnDisk, ChangeFolderReportsFailure) {
-  state_.WriteNative("drive_c/work/f.txt", "x");
-  EXPECT_EQ(ChangeFolder("C:\\work"), 0);
-  EXPECT_EQ(platform::GetCurrentFolder(), "C:\\work");
+  state_.WriteNative("drive_c/jobs/f.txt", "x");
+  EXPECT_EQ(ChangeFolder("C:\\jobs"), 0);
+  EXPECT_EQ(platform::GetCurrentFolder(), "C:\\jobs");
   EXPECT_NE(ChangeFolder("C:\\does\\not\\exist"), 0);
-  EXPECT_EQ(platform::GetCurrentFolder(), "C:\\work");
+  EXPECT_EQ(platform::GetCurrentFolder(), "C:\\jobs");
 }
 
 TEST_F(PathUtilsOnDisk, DriveReadiness) {

@@ -14,18 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The programs run in C:\work; files they leave show what they did.
+// The programs run in C:\jobs; files they leave show what they did.
 class ProgramStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(platform::ForceDirectories("C:\\work"), platform::error::kSuccess);
-    ASSERT_EQ(platform::SetCurrentFolder("C:\\work"), platform::error::kSuccess);
+    ASSERT_EQ(platform::ForceDirectories("C:\\jobs"), platform::error::kSuccess);
+    ASSERT_EQ(platform::SetCurrentFolder("C:\\jobs"), platform::error::kSuccess);
   }
   void TearDown() override {
     SetMessagePump({});
     StopWaitingForProgram = false;
   }
-  bool Exists(const std::string& name) const { return fs::exists(state_.Native("drive_c/work/" + name)); }
+  bool Exists(const std::string& name) const { return fs::exists(state_.Native("drive_c/jobs/" + name)); }
 
   testsupport::TempState state_;
 };
@@ -38,7 +38,7 @@ const std::string kWaitsForRelease =
 TEST_F(ProgramStartTest, WaitsUntilTheProgramEnds) {
   int pumped = 0;
   SetMessagePump([&] {
-    if (++pumped == 1) state_.WriteNative("drive_c/work/release", "");
+    if (++pumped == 1) state_.WriteNative("drive_c/jobs/release", "");
     return true;
   });
   StopWaitingForProgram = true;  // left over from an earlier wait: cleared
@@ -69,8 +69,8 @@ TEST_F(ProgramStartTest, WithoutPumpTheWaitLastsUntilTheEnd) {
 }
 
 TEST_F(ProgramStartTest, ProgramsThatCannotStart) {
-  state_.WriteNative("drive_c/work/notes.txt", "not a program");
-  for (const char* line : {"C:\\work\\missing", "no-such-program-anywhere /x", "C:\\work\\notes.txt", ""}) {
+  state_.WriteNative("drive_c/jobs/notes.txt", "not a program");
+  for (const char* line : {"C:\\jobs\\missing", "no-such-program-anywhere /x", "C:\\jobs\\notes.txt", ""}) {
     EXPECT_FALSE(StartProgram(line)) << line;
     EXPECT_FALSE(StartProgramAndWait(line)) << line;
   }
@@ -86,7 +86,7 @@ TEST_F(ProgramStartTest, StartWithoutWaiting) {
   // The program runs on its own and waits for its release.
   ASSERT_TRUE(StartProgramAndWait("sh -c \"while [ ! -e running ]; do sleep 0.01; done\""));
   EXPECT_FALSE(Exists("ended"));
-  state_.WriteNative("drive_c/work/release", "");
+  state_.WriteNative("drive_c/jobs/release", "");
   ASSERT_TRUE(StartProgramAndWait("sh -c \"while [ ! -e ended ]; do sleep 0.01; done\""));
 }
 
