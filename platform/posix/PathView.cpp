@@ -299,7 +299,12 @@ NativePath ResolveForm(const DriveForm& form) {
 
 NativePath ResolveNative(std::string_view path) { return ResolveForm(ExpandPath(path)); }
 
-void NoteEntryAdded(const std::string& nativePath) {
+namespace {
+
+// Applies a change of one entry to its folder's cached listing, when there is one; a
+// listing whose folder is gone is forgotten instead.
+template <class Change>
+void UpdateListingOf(const std::string& nativePath, Change&& change) {
   Caches& caches = TheCaches();
   std::lock_guard lock(caches.mutex);
   const auto it = caches.listings.find(NativeParent(nativePath));
@@ -309,37 +314,34 @@ void NoteEntryAdded(const std::string& nativePath) {
     ForgetListing(caches, it);
     return;
   }
-  const std::string name = NativeName(nativePath);
-  auto& names = it->second.names[FoldCase(name)];
-  if (std::find(names.begin(), names.end(), name) == names.end()) {
-    names.push_back(name);
-    ++caches.listedNames;
-  }
+  change(caches, it->second, NativeName(nativePath));
   it->second.modified = st.st_mtim;
 }
 
+}  // namespace
+
+void NoteEntryAdded(const std::string& nativePath) {
+  UpdateListingOf(nativePath, [](Caches& caches, Listing& listing, const std::string& name) {
+    auto& names = listing.names[FoldCase(name)];
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(name);
+      ++caches.listedNames;
+    }
+  });
+}
+
 void NoteEntryRemoved(const std::string& nativePath) {
-  Caches& caches = TheCaches();
-  std::lock_guard lock(caches.mutex);
-  const auto it = caches.listings.find(NativeParent(nativePath));
-  if (it == caches.listings.end()) return;
-  struct stat st {};
-  if (::stat(it->first.c_str(), &st) != 0) {
-    ForgetListing(caches, it);
-    return;
-  }
-  const std::string name = NativeName(nativePath);
-  const auto folded = it->second.names.find(FoldCase(name));
-  if (folded != it->second.names.end()) {
+  UpdateListingOf(nativePath, [](Caches& caches, Listing& listing, const std::string& name) {
+    const auto folded = listing.names.find(FoldCase(name));
+    if (folded == listing.names.end()) return;
     auto& names = folded->second;
     const auto found = std::find(names.begin(), names.end(), name);
     if (found != names.end()) {
       names.erase(found);
       --caches.listedNames;
     }
-    if (names.empty()) it->second.names.erase(folded);
-  }
-  it->second.modified = st.st_mtim;
+    if (names.empty()) listing.names.erase(folded);
+  });
 }
 
 void ForgetFolders() {

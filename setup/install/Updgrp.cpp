@@ -19,10 +19,6 @@ class RecordKeys {
   std::string number_;
 };
 
-std::string Expanded(std::string text, bool upperCase) {
-  ExpandMacros(nullptr, nullptr, nullptr, upperCase, text);
-  return text;
-}
 
 // Shortcuts for all users exist on the NT family from version 4.
 bool SupportsCommonGroups() {
@@ -55,13 +51,13 @@ bool TGroupCmdRec::LoadFromIniFile(const core::IniReader* IniFile, std::string_v
   const auto localized = [&](std::string_view name) {
     return core::ReadLocalizedString(ini, Section, key(name), "", localisation::GetLanguageCode());
   };
-  GroupName = Expanded(localized("GroupName"), false);
-  FileName = Expanded(localized("FileName"), true);
-  Arguments = Expanded(localized("Arguments"), false);
-  Title = Expanded(localized("IconTitle"), false);
-  OldTitle = Expanded(localized("OldIconTitle"), false);
-  StartDir = Expanded(localized("StartDir"), true);
-  IconPath = Expanded(localized("IconPath"), true);
+  GroupName = ExpandedMacros(localized("GroupName"), false);
+  FileName = ExpandedMacros(localized("FileName"), true);
+  Arguments = ExpandedMacros(localized("Arguments"), false);
+  Title = ExpandedMacros(localized("IconTitle"), false);
+  OldTitle = ExpandedMacros(localized("OldIconTitle"), false);
+  StartDir = ExpandedMacros(localized("StartDir"), true);
+  IconPath = ExpandedMacros(localized("IconPath"), true);
   fIconIndex = ini.ReadInteger(Section, key("IconIndex"), -1);
   CommonGroup = ini.ReadBool(Section, key("Common"), false) && SupportsCommonGroups();
   DesktopShortCut = ini.ReadInteger(Section, key("DesktopShortCut"), 0);

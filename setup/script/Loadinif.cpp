@@ -48,16 +48,6 @@ const core::IniReader& ScriptReader() {
   return Script() ? *Script() : empty;
 }
 
-std::string Localized(const core::IniReader& ini, std::string_view section, std::string_view key,
-                      std::string_view def) {
-  return core::ReadLocalizedString(ini, section, key, def, localisation::GetLanguageCode());
-}
-
-// A value with its path macros expanded.
-std::string Expanded(std::string value) {
-  ExpandMacros(nullptr, nullptr, nullptr, false, value);
-  return value;
-}
 
 std::string WithoutEnclosingQuotes(const std::string& value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
@@ -66,7 +56,7 @@ std::string WithoutEnclosingQuotes(const std::string& value) {
 
 // The list and its chosen entry: 0 when the list has entries, else -1.
 void ReadFolderList(const core::IniReader& ini, std::string_view key, std::vector<std::string>& list, int& index) {
-  list = core::SplitList(Localized(ini, "System Info", key, ""));
+  list = core::SplitList(ReadLocalizedString(ini, "System Info", key, ""));
   index = list.empty() ? -1 : 0;
 }
 
@@ -80,31 +70,31 @@ void ReadSystemInfoSection(const core::IniReader& ini, TSetupEngine& engine) {
   TLoaderContext& context = LoaderContext();
   constexpr std::string_view kSection = "System Info";
 
-  engine.SystemVer = Localized(ini, kSection, "Version", "x.xx");
+  engine.SystemVer = ReadLocalizedString(ini, kSection, "Version", "x.xx");
   SetValueVariable("SysVer", engine.SystemVer);
-  engine.SystemFileVer = Localized(ini, kSection, "FileVersion", "");
+  engine.SystemFileVer = ReadLocalizedString(ini, kSection, "FileVersion", "");
   SetValueVariable("SysFileVer", engine.SystemFileVer);
-  const std::string flash = Expanded(Localized(ini, kSection, "Flash", ""));
+  const std::string flash = ExpandedMacros(ReadLocalizedString(ini, kSection, "Flash", ""));
   if (run.RunMode == rmInstall) engine.FlashStr = flash;
-  const std::string workStationFlash = Expanded(Localized(ini, kSection, "WSFlash", flash));
+  const std::string workStationFlash = ExpandedMacros(ReadLocalizedString(ini, kSection, "WSFlash", flash));
   if (run.RunMode == rmWorkStationSetup || run.RunMode == rmWorkStationUpdate) engine.FlashStr = workStationFlash;
-  const std::string cleanUpFlash = Expanded(Localized(ini, kSection, "CLFlash", flash));
+  const std::string cleanUpFlash = ExpandedMacros(ReadLocalizedString(ini, kSection, "CLFlash", flash));
   if (run.RunMode == rmCleanUp || run.RunMode == rmWorkStationCleanUp) engine.FlashStr = cleanUpFlash;
 
   ReadFolderList(ini, "InstallRoot", context.InstallRootList, context.InstallRootIndex);
   context.InstallRootListRead = true;
   if (run.RunMode != rmWorkStationUpdate && run.InstallPath == "C:\\")
-    run.InstallPath = Localized(ini, kSection, "InstallDrive", run.InstallPath);
-  if (run.RunMode == rmWorkStationSetup) run.InstallPath = Localized(ini, kSection, "WorkStationDrive", run.InstallPath);
+    run.InstallPath = ReadLocalizedString(ini, kSection, "InstallDrive", run.InstallPath);
+  if (run.RunMode == rmWorkStationSetup) run.InstallPath = ReadLocalizedString(ini, kSection, "WorkStationDrive", run.InstallPath);
   ExpandMacros(nullptr, nullptr, nullptr, false, run.InstallPath);
   if (run.RunMode == rmWorkStationUpdate && run.InstallPath.empty())
-    run.InstallPath = JoinPath("C:\\", WithoutEnclosingQuotes(Localized(ini, kSection, "WorkStationRoot", "")));
+    run.InstallPath = JoinPath("C:\\", WithoutEnclosingQuotes(ReadLocalizedString(ini, kSection, "WorkStationRoot", "")));
   ReadFolderList(ini, "SystemDir", context.SystemDirList, context.SystemDirIndex);
-  context.WorkStationFolder = WithoutEnclosingQuotes(Localized(ini, kSection, "WorkStationRoot", ""));
+  context.WorkStationFolder = WithoutEnclosingQuotes(ReadLocalizedString(ini, kSection, "WorkStationRoot", ""));
 
-  engine.SystemName = Expanded(Localized(ini, kSection, "Name", "SystemName"));
-  engine.SystemTitle = Expanded(Localized(ini, kSection, "Title", engine.SystemName));
-  engine.WelcomeTitle = Expanded(Localized(
+  engine.SystemName = ExpandedMacros(ReadLocalizedString(ini, kSection, "Name", "SystemName"));
+  engine.SystemTitle = ExpandedMacros(ReadLocalizedString(ini, kSection, "Title", engine.SystemName));
+  engine.WelcomeTitle = ExpandedMacros(ReadLocalizedString(
       ini, kSection, "WelcomeTitle", core::Format(localisation::GetLanguageString(IDS_WELCOME_TITLE), {engine.SystemTitle})));
   engine.SetupCaption = core::Format(localisation::GetLanguageString(IDS_SETUP_CAPTION), {engine.SystemName});
 
@@ -113,9 +103,9 @@ void ReadSystemInfoSection(const core::IniReader& ini, TSetupEngine& engine) {
   engine.CopySetupExeFile = ini.ReadBool(kSection, "CopySetup", true);
   engine.EncodeSysDir = ini.ReadBool(kSection, "EncodeSysDir", engine.EncodeSysDir);
   engine.OemGui = ini.ReadBool(kSection, "OemGui", engine.OemGui);
-  context.InstallUserRights = ParseUserRights(core::AsciiUpper(Localized(ini, kSection, "IUserRights", "")));
-  context.UpdateUserRights = ParseUserRights(core::AsciiUpper(Localized(ini, kSection, "UUserRights", "")));
-  if (run.RunMode == rmInstall && !Localized(ini, kSection, "aftmode", "").empty()) engine.LicensAgreementTest = true;
+  context.InstallUserRights = ParseUserRights(core::AsciiUpper(ReadLocalizedString(ini, kSection, "IUserRights", "")));
+  context.UpdateUserRights = ParseUserRights(core::AsciiUpper(ReadLocalizedString(ini, kSection, "UUserRights", "")));
+  if (run.RunMode == rmInstall && !ReadLocalizedString(ini, kSection, "aftmode", "").empty()) engine.LicensAgreementTest = true;
 
   if (engine.Instmode == 0) {
     const std::int32_t mode = ini.ReadInteger(kSection, "Installmode", 0);
@@ -126,10 +116,10 @@ void ReadSystemInfoSection(const core::IniReader& ini, TSetupEngine& engine) {
 
 void ReadUninstallSection(const core::IniReader& ini, TSetupEngine& engine) {
   constexpr std::string_view kSection = "UnInstall";
-  engine.UninstallInfo.Key = Localized(ini, kSection, "Key", "");
-  engine.UninstallInfo.DisplayName = Expanded(Localized(ini, kSection, "DisplayName", ""));
-  engine.UninstallInfo.Publisher = Localized(ini, kSection, "Publisher", "");
-  engine.UninstallInfo.UninstallString = Localized(ini, kSection, "UninstallString", "");
+  engine.UninstallInfo.Key = ReadLocalizedString(ini, kSection, "Key", "");
+  engine.UninstallInfo.DisplayName = ExpandedMacros(ReadLocalizedString(ini, kSection, "DisplayName", ""));
+  engine.UninstallInfo.Publisher = ReadLocalizedString(ini, kSection, "Publisher", "");
+  engine.UninstallInfo.UninstallString = ReadLocalizedString(ini, kSection, "UninstallString", "");
 }
 
 // Section names of the install set (InstallMode 1) or the update set (2).
@@ -149,11 +139,11 @@ TSetSections SectionsFor(int installMode) {
 }
 
 void ReadDialogTexts(const core::IniReader& ini, const std::string& section, TSetupEngine& engine) {
-  engine.DefaultBtnCaption = Localized(ini, section, "DefaultBtn", localisation::GetLanguageString(IDS_BTN_DEFAULT));
+  engine.DefaultBtnCaption = ReadLocalizedString(ini, section, "DefaultBtn", localisation::GetLanguageString(IDS_BTN_DEFAULT));
   engine.DefaultLabelCaption =
-      Localized(ini, section, "DefaultLabel", localisation::GetLanguageString(IDS_DEFAULT_LABEL));
-  engine.CustomBtnCaption = Localized(ini, section, "CustomBtn", localisation::GetLanguageString(IDS_BTN_CUSTOM));
-  engine.CustomLabelCaption = Localized(ini, section, "CustomLabel", localisation::GetLanguageString(IDS_CUSTOM_LABEL));
+      ReadLocalizedString(ini, section, "DefaultLabel", localisation::GetLanguageString(IDS_DEFAULT_LABEL));
+  engine.CustomBtnCaption = ReadLocalizedString(ini, section, "CustomBtn", localisation::GetLanguageString(IDS_BTN_CUSTOM));
+  engine.CustomLabelCaption = ReadLocalizedString(ini, section, "CustomLabel", localisation::GetLanguageString(IDS_CUSTOM_LABEL));
   if (engine.DeftCustMode == -1) engine.DeftCustMode = ini.ReadInteger(section, "DeftCustMode", 0);
 }
 
@@ -225,8 +215,8 @@ void ReadSubOptionCommands(TSetupEngine& engine, const core::IniReader& ini, con
 // Section Cleanup: the shortcut exists when both Group and Title are given.
 void ReadCleanUpShortcut(TSetupEngine& engine, const core::IniReader& ini) {
   engine.CleanUpGrp.reset();
-  const std::string group = Localized(ini, "Cleanup", "Group", "");
-  const std::string title = Localized(ini, "Cleanup", "Title", "");
+  const std::string group = ReadLocalizedString(ini, "Cleanup", "Group", "");
+  const std::string title = ReadLocalizedString(ini, "Cleanup", "Title", "");
   if (group.empty() || title.empty()) return;
   TGroupCmdRec& shortcut = engine.CleanUpGrp.emplace();
   shortcut.GroupName = group;
@@ -246,6 +236,18 @@ std::string ResolvedPath(const TSetupEngine& engine, const std::string& referenc
   ExpandMacros(&macroOption, subOption ? &macroSubOption : nullptr, nullptr, true, path);
   return path;
 }
+
+}  // namespace
+
+std::string ReadLocalizedString(const core::IniReader& ini, std::string_view section, std::string_view key,
+                                std::string_view def) {
+  return core::ReadLocalizedString(ini, section, key, def, localisation::GetLanguageCode());
+}
+
+namespace {
+
+// Macro expansion without option context, in the form the record readers take.
+std::string ExpandPlain(const std::string& text) { return ExpandedMacros(text); }
 
 }  // namespace
 
@@ -363,15 +365,15 @@ void LoadExternalProgs(TSetupEngine& engine) {
     if (!program.LoadFromIniFile(engine, &ini, prefix + std::to_string(n))) break;
     engine.ExternalProgList.push_back(std::move(program));
   }
-  engine.UninstallExternals = LoadUninstallInfoList(&ini, "UninstallExternals", Expanded);
-  engine.WorkStationUninstallExternals = LoadUninstallInfoList(&ini, "WorkStationUninstallExternals", Expanded);
+  engine.UninstallExternals = LoadUninstallInfoList(&ini, "UninstallExternals", ExpandPlain);
+  engine.WorkStationUninstallExternals = LoadUninstallInfoList(&ini, "WorkStationUninstallExternals", ExpandPlain);
 }
 
 void LoadVersionChecks(TSetupEngine& engine) {
   // From the file itself: the tests see the script as it is now.
   core::ProfileIniFile script(RunState().ScriptFile);
   script.Load();  // a missing or unreadable file has no tests
-  engine.VersionCheckList = ReadUpdateVersionChecks(script, Expanded);
+  engine.VersionCheckList = ReadUpdateVersionChecks(script, ExpandPlain);
 }
 
 void LoadUpdatePaths(TSetupEngine& engine) {
@@ -380,13 +382,13 @@ void LoadUpdatePaths(TSetupEngine& engine) {
   for (std::size_t i = 0; i < engine.MainOptionList->Count(); ++i) {
     TMainOption& option = *engine.MainOptionList->ItemAs<TMainOption>(i);
     const std::string m = std::to_string(i + 1);
-    std::string path = ResolvedPath(engine, Localized(ini, "UMainOption" + m, "MainPath", ""), option, nullptr);
+    std::string path = ResolvedPath(engine, ReadLocalizedString(ini, "UMainOption" + m, "MainPath", ""), option, nullptr);
     if (!path.empty() && path.back() == '\\') path.pop_back();
     if (!path.empty()) option.Path = path;
     for (std::size_t j = 0; j < option.SubOption.Count(); ++j) {
       TSubOption& subOption = option.SubOptionAt(j);
       const std::string section = "USubOption" + m + "." + std::to_string(j + 1);
-      subOption.LibAlias = ResolvedPath(engine, Localized(ini, section, "LibAlias", ""), option, &subOption);
+      subOption.LibAlias = ResolvedPath(engine, ReadLocalizedString(ini, section, "LibAlias", ""), option, &subOption);
     }
   }
 }
@@ -418,12 +420,12 @@ void LoadWorkStationLists(TSetupEngine& engine) {
   engine.WorkStationCopyFiles.Clear();
   for (const std::string& key : ini.KeyNames("Files")) {
     auto command = std::make_unique<TWorkStationFileCmd>();
-    command->SetOptionAndFileName(Localized(ini, "Files", key, ""));
+    command->SetOptionAndFileName(ReadLocalizedString(ini, "Files", key, ""));
     engine.WorkStationCopyFiles.Add(std::move(command));
   }
   engine.WorkStationCleanupFiles.clear();
   for (const std::string& key : ini.KeyNames("CleanUpFiles"))
-    engine.WorkStationCleanupFiles.push_back(Localized(ini, "CleanUpFiles", key, ""));
+    engine.WorkStationCleanupFiles.push_back(ReadLocalizedString(ini, "CleanUpFiles", key, ""));
   engine.WorkStationIniFiles.Clear();
   for (const std::string& line : ini.SectionValues("IniFiles"))
     KeepOrDefine(engine, ParseIniFileCmd(engine, nullptr, nullptr, line), engine.WorkStationIniFiles);
@@ -461,7 +463,7 @@ std::string ReadIniReference(const TSetupEngine& engine, const std::string& refe
   if (parts->IniFileName.empty()) return "";
   core::ProfileIniFile file(parts->IniFileName);
   if (!file.Load().Ok() || !file.Exists()) return "";
-  return Localized(file, parts->Section, parts->Key, "");
+  return ReadLocalizedString(file, parts->Section, parts->Key, "");
 }
 
 void OpenCleanUpRecord(TSetupEngine& engine) {

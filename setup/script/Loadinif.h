@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/IniReader.h"
@@ -29,6 +30,11 @@ TLoaderContext& LoaderContext();
 // Empties the per-run lists and forgets the workstation-update file (a new run starts
 // without them).
 void ResetLoaderContext();
+
+// The two-step localised read in the language in use: the key, then the key prefixed by
+// the language code and "_", whose value wins when present.
+std::string ReadLocalizedString(const core::IniReader& ini, std::string_view section, std::string_view key,
+                                std::string_view def = "");
 
 // Reads ScriptFile into a new in-memory INI object (a missing file gives an empty one).
 void OpenScript();

@@ -261,6 +261,11 @@ core::IoResult ExpandMacros(const TMacroOption* option, const TMacroSubOption* s
   return created;
 }
 
+std::string ExpandedMacros(std::string text, bool upperCase) {
+  ExpandMacros(nullptr, nullptr, nullptr, upperCase, text);
+  return text;
+}
+
 std::string ExpandSysDir(std::string text) {
   const TRunState& run = RunState();
   ReplaceWith(text, "%SYSDIR%", TKind::kSysDir, run.RunMode == rmInstall ? run.SystemPath : run.SourcePath);

@@ -36,6 +36,9 @@ struct TMacroExternalProg {
 core::IoResult ExpandMacros(const TMacroOption* option, const TMacroSubOption* subOption,
                             const TMacroExternalProg* externalProg, bool upperCase, std::string& text);
 
+// The text with its macros expanded outside any option or external program.
+std::string ExpandedMacros(std::string text, bool upperCase = false);
+
 // Every "%SYSDIR%" becomes the installation folder (SystemPath in run mode 0, SourcePath
 // in the other modes) with exactly one backslash before a following name, and a
 // trailing backslash at the end of the text; then every "$SYSDIR$" becomes "%SYSDIR%".

@@ -1,5 +1,6 @@
 #include "setup/script/Runextf.h"
 
+#include "setup/script/Loadinif.h"
 #include "setup/script/RegistryRoots.h"
 
 #include <array>
@@ -30,10 +31,6 @@ using namespace setupstrings;
 
 constexpr std::string_view kAbsentDescribe = "Not Foundt";
 
-std::string Localized(const core::IniReader& ini, std::string_view section, std::string_view key,
-                      std::string_view def = "") {
-  return core::ReadLocalizedString(ini, section, key, def, localisation::GetLanguageCode());
-}
 
 // A reference's three parts: up to the first ",", up to the next ",", the rest.
 struct ReferenceParts {
@@ -77,7 +74,7 @@ std::string ReadIniFileEntry(const std::string& reference) {
   if (parts.file.empty()) return "";
   core::ProfileIniFile ini(parts.file);
   if (!ini.Load().Ok()) return "";
-  return Localized(ini, parts.section, parts.key);
+  return ReadLocalizedString(ini, parts.section, parts.key);
 }
 
 std::string ReadRegIniPath(const std::string& reference) {
@@ -101,26 +98,26 @@ bool TExternalProg::LoadFromIniFile(const TSetupEngine& aSetup, const core::IniR
     return text;
   };
 
-  Describe = Localized(ini, Section, "Describe", kAbsentDescribe);
+  Describe = ReadLocalizedString(ini, Section, "Describe", kAbsentDescribe);
   if (Describe == kAbsentDescribe) return false;
-  UserRights = ParseUserRights(Localized(ini, Section, "UserRights"));
-  IniFileEntry = ReadIniFileEntry(expanded(Localized(ini, Section, "FindIniFileEntry"), true));
-  FindFileName = Localized(ini, Section, "FindFile");
+  UserRights = ParseUserRights(ReadLocalizedString(ini, Section, "UserRights"));
+  IniFileEntry = ReadIniFileEntry(expanded(ReadLocalizedString(ini, Section, "FindIniFileEntry"), true));
+  FindFileName = ReadLocalizedString(ini, Section, "FindFile");
   ScanDrive = ini.ReadBool(Section, "ScanDrive", false);
   FindFileName = expanded(FindFileName, true);
-  RegIniPath = expanded(Localized(ini, Section, "RegIniPath"), false);
+  RegIniPath = expanded(ReadLocalizedString(ini, Section, "RegIniPath"), false);
   if (!RegIniPath.empty()) RegIniPath = ReadRegIniPath(RegIniPath);
   if (!RunState().IgnoreExternalVersionChecks) {
-    const std::string versionCheck = Localized(ini, Section, "VersionCheck");
+    const std::string versionCheck = ReadLocalizedString(ini, Section, "VersionCheck");
     if (!versionCheck.empty()) {
       VersionCheck.emplace();
       VersionCheck->SetVersionTest(expanded(versionCheck, false));
     }
   }
-  DiskId = Localized(ini, Section, "DiskID");
-  ProgName = expanded(Localized(ini, Section, "ProgName"), true);
-  ProgParams = Localized(ini, Section, "ProgParams");
-  if (aSetup.Silent) ProgParams = Localized(ini, Section, "ProgParamsSilent", ProgParams);
+  DiskId = ReadLocalizedString(ini, Section, "DiskID");
+  ProgName = expanded(ReadLocalizedString(ini, Section, "ProgName"), true);
+  ProgParams = ReadLocalizedString(ini, Section, "ProgParams");
+  if (aSetup.Silent) ProgParams = ReadLocalizedString(ini, Section, "ProgParamsSilent", ProgParams);
   ProgParams = expanded(ProgParams, false);
   fSupportSilentMode = ini.ReadBool(Section, "SupportSilent", false);
   RunOnlyIfNotInstalled = ini.ReadBool(Section, "RunOnlyIfNotInstalled", false);
@@ -131,15 +128,15 @@ bool TExternalProg::LoadFromIniFile(const TSetupEngine& aSetup, const core::IniR
   CopySubFolders = netCopy == 2;
   CopyProgname = netCopy == 3;
   FNetRun = ini.ReadInteger(Section, "NetRun", NetCopy ? 0 : 1);
-  Files = Localized(ini, Section, "Files", "*.*");
-  FileId = Localized(ini, Section, "NetCopyFileId");
-  if (FileId.empty()) FileId = Localized(ini, Section, "FileId");
-  LibName = Localized(ini, Section, "LibName");
-  info1 = expanded(Localized(ini, Section, "Info1"), false);
-  info2 = expanded(Localized(ini, Section, "Info2"), false);
-  info3 = expanded(Localized(ini, Section, "Info3"), false);
-  info4 = expanded(Localized(ini, Section, "Info4"), false);
-  DeleteFiles = core::SplitList(Localized(ini, Section, "DeleteFiles"));
+  Files = ReadLocalizedString(ini, Section, "Files", "*.*");
+  FileId = ReadLocalizedString(ini, Section, "NetCopyFileId");
+  if (FileId.empty()) FileId = ReadLocalizedString(ini, Section, "FileId");
+  LibName = ReadLocalizedString(ini, Section, "LibName");
+  info1 = expanded(ReadLocalizedString(ini, Section, "Info1"), false);
+  info2 = expanded(ReadLocalizedString(ini, Section, "Info2"), false);
+  info3 = expanded(ReadLocalizedString(ini, Section, "Info3"), false);
+  info4 = expanded(ReadLocalizedString(ini, Section, "Info4"), false);
+  DeleteFiles = core::SplitList(ReadLocalizedString(ini, Section, "DeleteFiles"));
   AskDeleteFiles = ini.ReadBool(Section, "AskDeleteFiles", false);
   return true;
 }

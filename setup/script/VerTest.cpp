@@ -1,5 +1,6 @@
 #include "setup/script/VerTest.h"
 
+#include "setup/script/Loadinif.h"
 #include "setup/script/RegistryRoots.h"
 
 #include <array>
@@ -190,10 +191,6 @@ std::string LastVersionKey(platform::RootKey root, const std::string& key) {
   return last;
 }
 
-// A value of the script read localised.
-std::string Localized(const core::IniReader& ini, std::string_view section, std::string_view key) {
-  return core::ReadLocalizedString(ini, section, key, "", localisation::GetLanguageCode());
-}
 
 // Every occurrence of an ASCII tag removed, letters in any case.
 void RemoveEveryTag(std::string& text, std::string_view tag) {
@@ -316,7 +313,7 @@ std::optional<std::string> TFileVersionCheck::ReadStoredText() const {
   if (!platform::FileExists(filename)) return std::nullopt;
   core::ProfileIniFile ini(filename);
   ini.Load();
-  return Localized(ini, Section, Key);
+  return ReadLocalizedString(ini, Section, Key);
 }
 
 bool TFileVersionCheck::CompareReadText(const std::string& text) const {
@@ -362,7 +359,7 @@ std::vector<TFileVersionCheck> ReadUpdateVersionChecks(const core::IniReader& sc
   std::vector<TFileVersionCheck> checks;
   for (int number = 0; number <= 10; ++number) {
     const std::string suffix = number == 0 ? "" : std::to_string(number);
-    const auto entry = FilterNetTags(Localized(script, kSection, "File" + suffix), RunState().NetworkInstall);
+    const auto entry = FilterNetTags(ReadLocalizedString(script, kSection, "File" + suffix), RunState().NetworkInstall);
     if (!entry || entry->empty()) continue;
     // target "," section "," test; without any "," the whole entry is the section.
     const std::size_t comma = entry->find(',');
@@ -372,7 +369,7 @@ std::vector<TFileVersionCheck> ReadUpdateVersionChecks(const core::IniReader& sc
     const std::string test = second == std::string::npos ? "" : rest.substr(second + 1);
     TFileVersionCheck check;
     check.SetVersionTest(expand(target), expand(rest.substr(0, second)), expand(test));
-    check.ErrorText = expand(Localized(script, kSection, "Error" + suffix));
+    check.ErrorText = expand(ReadLocalizedString(script, kSection, "Error" + suffix));
     checks.push_back(std::move(check));
   }
   return checks;

@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/System.h"
 #include "setup/engine/RunState.h"
+#include "setup/script/Loadinif.h"
 #include "setup/script/Macros.h"
 #include "setup/script/VerTest.h"
 #include "setup/services/PathUtils.h"
@@ -25,15 +26,6 @@ bool ReportAttrErrors = true;
 
 namespace {
 
-std::string Localized(const core::IniReader& ini, const std::string& section, const std::string& key,
-                      const std::string& def = "") {
-  return core::ReadLocalizedString(ini, section, key, def, localisation::GetLanguageCode());
-}
-
-std::string Expanded(std::string text, bool upperCase = false) {
-  ExpandMacros(nullptr, nullptr, nullptr, upperCase, text);
-  return text;
-}
 
 bool IsSelectedState(std::int32_t state) { return state == 1 || state == 2; }
 
@@ -88,12 +80,12 @@ void TOptionList::Assign(const TOptionList* source) {
 
 bool TMainOption::LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section) {
   if (IniFile == nullptr) return false;
-  Caption = Localized(*IniFile, Section, "Caption");
-  Describe = Localized(*IniFile, Section, "Describe");
-  RootLib = Localized(*IniFile, Section, "RootLib");
+  Caption = ReadLocalizedString(*IniFile, Section, "Caption");
+  Describe = ReadLocalizedString(*IniFile, Section, "Describe");
+  RootLib = ReadLocalizedString(*IniFile, Section, "RootLib");
   LibraryAttr = static_cast<std::uint16_t>(IniFile->ReadInteger(Section, "LibraryAttr", 0));
   Path = "\\";
-  UserRights = ParseUserRights(Localized(*IniFile, Section, "UserRights"));
+  UserRights = ParseUserRights(ReadLocalizedString(*IniFile, Section, "UserRights"));
   return true;
 }
 
@@ -141,39 +133,39 @@ bool TSubOption::LoadFromIniFile(const core::IniReader* IniFile, const std::stri
                                  int InstallMode, const TArchiveMatchingSize& matchingSize) {
   if (IniFile == nullptr) return false;
   const core::IniReader& ini = *IniFile;
-  Caption = Localized(ini, Section, "Caption");
-  Describe = Localized(ini, Section, "Describe");
+  Caption = ReadLocalizedString(ini, Section, "Caption");
+  Describe = ReadLocalizedString(ini, Section, "Describe");
   State = ini.ReadInteger(Section, "Selected", 0);
-  LibName = Localized(ini, Section, "LibName");
-  Files = Localized(ini, Section, "Files", "*.*");
+  LibName = ReadLocalizedString(ini, Section, "LibName");
+  Files = ReadLocalizedString(ini, Section, "Files", "*.*");
   if (Files.empty()) Files = "*.*";
   if (State == 1 && Files != "*.*") State = 2;
   FileAttr = static_cast<std::uint16_t>(ini.ReadInteger(Section, "FileAttr", 0));
-  Packfile = core::SplitList(Localized(ini, Section, "PackFile"));
+  Packfile = core::SplitList(ReadLocalizedString(ini, Section, "PackFile"));
   Size = 0;
   for (const auto& archive : Packfile) {
     const std::string archiveFile = JoinPath(RunState().SourcePath, archive);
     if (platform::FileExists(archiveFile)) Size += matchingSize(archiveFile, Files);
   }
-  DeleteFiles = core::SplitList(Localized(ini, Section, "DeleteFiles"));
+  DeleteFiles = core::SplitList(ReadLocalizedString(ini, Section, "DeleteFiles"));
   Disk = static_cast<std::uint8_t>(ini.ReadInteger(Section, "Disk", 1));
   NewerOnly = ini.ReadBool(Section, "NewerOnly", InstallMode != 1);
   Unpackmode = ini.ReadInteger(Section, "Unpack", 0);
   cleanup = ini.ReadInteger(Section, "CLEANUP", 1);
-  cleanupFiles = Localized(ini, Section, "CLEANUPFILES");
-  WStationFiles = Localized(ini, Section, "WORKSTATIONFILES");
-  WStationCleanupFiles = Localized(ini, Section, "WorkStationCleanUpFiles");
+  cleanupFiles = ReadLocalizedString(ini, Section, "CLEANUPFILES");
+  WStationFiles = ReadLocalizedString(ini, Section, "WORKSTATIONFILES");
+  WStationCleanupFiles = ReadLocalizedString(ini, Section, "WorkStationCleanUpFiles");
   LibAlias.clear();
   for (int n = 1;; ++n) {
-    const std::string value = Localized(ini, Section, "FileAttr" + std::to_string(n));
+    const std::string value = ReadLocalizedString(ini, Section, "FileAttr" + std::to_string(n));
     if (value.empty()) break;
     FileAttrList.Add(std::make_unique<TFileAttrOptionItem>(value, !Silent));
   }
-  CommonFolder = Localized(ini, Section, "CommonFolder");
-  Commonfiles = Localized(ini, Section, "CommonFiles");
-  WorkStationCommonFolder = Localized(ini, Section, "WorkStationCommonFolder");
-  WorkStationCommonFiles = Localized(ini, Section, "WorkStationCommonFiles");
-  UserRights |= ParseUserRights(Localized(ini, Section, "UserRights"));
+  CommonFolder = ReadLocalizedString(ini, Section, "CommonFolder");
+  Commonfiles = ReadLocalizedString(ini, Section, "CommonFiles");
+  WorkStationCommonFolder = ReadLocalizedString(ini, Section, "WorkStationCommonFolder");
+  WorkStationCommonFiles = ReadLocalizedString(ini, Section, "WorkStationCommonFiles");
+  UserRights |= ParseUserRights(ReadLocalizedString(ini, Section, "UserRights"));
   return true;
 }
 
@@ -230,10 +222,10 @@ std::unique_ptr<TOptionItem> TSubOption::Copy() const {
 bool TCommonInfo::LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section) {
   if (IniFile == nullptr) return false;
   constexpr const char* kNotFound = "<not found>";
-  infofile = Expanded(Localized(*IniFile, Section, "infofile"));
+  infofile = ExpandedMacros(ReadLocalizedString(*IniFile, Section, "infofile"));
   netshow = IniFile->ReadInteger(Section, "NetShow", 1);
   for (int i = 0; i <= 25; ++i) {
-    std::string line = Localized(*IniFile, Section, "info" + std::to_string(i), kNotFound);
+    std::string line = ReadLocalizedString(*IniFile, Section, "info" + std::to_string(i), kNotFound);
     if (line != kNotFound) info.push_back(std::move(line));
   }
   return !infofile.empty() || !info.empty();
@@ -250,7 +242,7 @@ std::vector<std::string>* TCommonInfo::getInfoStrings(std::vector<std::string>* 
     strings->push_back("");
     strings->push_back(core::Format(localisation::GetLanguageString(IDS_INFO_FILE_UNREADABLE), {infofile}));
   }
-  for (auto& line : *strings) line = Expanded(std::move(line));
+  for (auto& line : *strings) line = ExpandedMacros(std::move(line));
   return strings;
 }
 
@@ -425,7 +417,7 @@ bool ScheduleBootCopy(const std::string& source, const std::string& target, bool
 void TCommonFileCmd::CopyOneFile(const std::string& source, bool onlyOverExisting, bool Silent,
                                  std::vector<std::string>* ErrorLog) {
   if (!platform::FileExists(source)) return;
-  const std::string folder = Expanded(CommonFolder);
+  const std::string folder = ExpandedMacros(CommonFolder);
   const std::string target = JoinPath(folder, FileNamePart(kFileName, source));
   if (platform::FileExists(target)) {
     const TfileVersion targetVersion = TfileVersion::CreateAndLoadVersionInfo(target);
@@ -471,8 +463,8 @@ void TCommonFileCmd::SaveToIniFile(core::MemIniFile* ini, const std::string& Sec
 void TCommonFileCmd::LoadFromIniFile(const core::IniReader* ini, const std::string& Section,
                                      const std::string& Keysuffix) {
   if (ini == nullptr) return;
-  CommonFolder = Expanded(ini->ReadString(Section, "CommonFolder" + Keysuffix, ""));
-  Sourcepath = Expanded(ini->ReadString(Section, "SourcePath" + Keysuffix, ""));
+  CommonFolder = ExpandedMacros(ini->ReadString(Section, "CommonFolder" + Keysuffix, ""));
+  Sourcepath = ExpandedMacros(ini->ReadString(Section, "SourcePath" + Keysuffix, ""));
   Files = ini->ReadString(Section, "Files" + Keysuffix, "");
 }
 
@@ -507,9 +499,9 @@ void TCommonFileList::LoadFromIniFile(const core::IniReader* ini, const std::str
   for (int n = number;; ++n) {
     const std::string suffix = std::to_string(n);
     auto command = std::make_unique<TCommonFileCmd>();
-    command->Files = Localized(*ini, Section, "Files" + suffix);
-    command->Sourcepath = Expanded(Localized(*ini, Section, "SourcePath" + suffix));
-    command->CommonFolder = Localized(*ini, Section, "CommonFolder" + suffix);
+    command->Files = ReadLocalizedString(*ini, Section, "Files" + suffix);
+    command->Sourcepath = ExpandedMacros(ReadLocalizedString(*ini, Section, "SourcePath" + suffix));
+    command->CommonFolder = ReadLocalizedString(*ini, Section, "CommonFolder" + suffix);
     if (command->Files.empty() || command->CommonFolder.empty()) return;
     Add(std::move(command));
   }
@@ -534,7 +526,7 @@ std::string TWorkStationFileCmd::SetOption(const std::string& aOption) {
 }
 
 void TWorkStationFileCmd::SetOptionAndFileName(const std::string& aOption) {
-  FileName = Expanded(SetOption(aOption), true);
+  FileName = ExpandedMacros(SetOption(aOption), true);
 }
 
 std::unique_ptr<TOptionItem> TWorkStationFileCmd::Copy() const {
