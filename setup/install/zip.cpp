@@ -44,3 +44,12 @@ std::int32_t ArchiveMatchSize(const std::string& archiveName, std::string_view m
 }
 
 }  // namespace setup
+
+namespace setup {
+
+void UnpackArchive(const std::string&, const std::vector<std::string>&, bool, std::int32_t, std::uint16_t,
+                   TProgressMonitor& Monitor, core::MemIniFile*, bool&, const std::string&) {
+  Monitor.AbortFlag = true;  // placeholder until the unpacker lands
+}
+
+}  // namespace setup

@@ -1,9 +1,13 @@
 #pragma once
-// The zip unit: mask lists over archive entries. (Unpacking comes with the installation
-// steps.)
+// The zip unit: unpacking archives into the current folder, and mask lists over their
+// entries.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/MemIniFile.h"
+#include "setup/install/ProgressMonitor.h"
 
 namespace setup {
 
@@ -18,5 +22,13 @@ bool MatchesMaskList(std::string_view name, std::string_view masks);
 // entry adds the low 32 bits of its size. An archive that cannot be read counts 0; the
 // unpacking reports it.
 std::int32_t ArchiveMatchSize(const std::string& archiveName, std::string_view masks);
+
+// Extracts the entries of the archive that match one of the masks (stored folder and
+// name together) into the current folder. The outcome is read from Monitor.AbortFlag.
+// Every written file is noted as an empty-valued key in CleanUpIni's Section; the first
+// failure to note one is reported and sets CleanUpWriteFailed.
+void UnpackArchive(const std::string& ArchiveName, const std::vector<std::string>& MaskList, bool NewerOnly,
+                   std::int32_t UnpackMode, std::uint16_t FileAttr, TProgressMonitor& Monitor,
+                   core::MemIniFile* CleanUpIni, bool& CleanUpWriteFailed, const std::string& Section);
 
 }  // namespace setup

@@ -486,6 +486,39 @@ void CloseCleanUpRecord(TSetupEngine* engine, bool save) {
 
 core::MemIniFile* CleanUpRecord() { return CleanUpObject().get(); }
 
+namespace {
+
+template <class TWrite>
+void GuardedCleanUpWrite(TSetupEngine& engine, const TWrite& write) {
+  core::MemIniFile* record = CleanUpRecord();
+  bool& failed = RunState().CleanUpWriteFailed;
+  if (record == nullptr || failed) return;
+  try {
+    write(*record);
+  } catch (const std::exception&) {
+    failed = true;
+    engine.LogAndShowMsg(localisation::GetLanguageString(IDS_CAPTION_WARNING),
+                         core::Format(localisation::GetLanguageString(IDS_CLEANUP_RECORD_WRITE_FAILED),
+                                      {record->FileName()}),
+                         mtError);
+  }
+}
+
+}  // namespace
+
+void CleanUpWriteString(TSetupEngine& engine, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  GuardedCleanUpWrite(engine, [&](core::MemIniFile& record) { record.WriteString(section, key, value); });
+}
+
+void CleanUpWriteInteger(TSetupEngine& engine, std::string_view section, std::string_view key, std::int32_t value) {
+  GuardedCleanUpWrite(engine, [&](core::MemIniFile& record) { record.WriteInteger(section, key, value); });
+}
+
+void CleanUpWriteBool(TSetupEngine& engine, std::string_view section, std::string_view key, bool value) {
+  GuardedCleanUpWrite(engine, [&](core::MemIniFile& record) { record.WriteBool(section, key, value); });
+}
+
 void ReportLoadError(int code, const std::string& text, TSetupEngine& engine) {
   std::string message;
   switch (code) {

@@ -101,6 +101,13 @@ void OpenCleanUpRecord(TSetupEngine& engine);
 void CloseCleanUpRecord(TSetupEngine* engine, bool save);
 // The open clean-up record; nullptr when none is open.
 core::MemIniFile* CleanUpRecord();
+// The guarded writers of the clean-up record: nothing is written when no record is open
+// or an earlier write failed (RunState().CleanUpWriteFailed); the first failure is
+// reported once through the engine and stops further writes.
+void CleanUpWriteString(TSetupEngine& engine, std::string_view section, std::string_view key,
+                        std::string_view value);
+void CleanUpWriteInteger(TSetupEngine& engine, std::string_view section, std::string_view key, std::int32_t value);
+void CleanUpWriteBool(TSetupEngine& engine, std::string_view section, std::string_view key, bool value);
 
 // Load errors: 1 memory ran out, 46 the script does not exist, 47 a first option is
 // missing (text: the section's name).

@@ -19,6 +19,8 @@ bool Started(const platform::StartResult& result) { return result.error == platf
 
 void SetMessagePump(MessagePump pump) { messagePump = std::move(pump); }
 
+bool ProcessMessages() { return !messagePump || messagePump(); }
+
 bool StartProgram(const std::string& commandLine) {
   return Started(platform::StartProcess(commandLine, "", false));
 }
@@ -26,8 +28,7 @@ bool StartProgram(const std::string& commandLine) {
 bool StartProgramAndWait(const std::string& commandLine) {
   StopWaitingForProgram = false;
   const auto keepWaiting = [] {
-    if (messagePump && !messagePump()) return false;
-    return !StopWaitingForProgram;
+    return ProcessMessages() && !StopWaitingForProgram;
   };
   return Started(platform::StartProcess(commandLine, "", true, keepWaiting));
 }

@@ -13,6 +13,8 @@ extern bool StopWaitingForProgram;
 // application is ending. The wizard sets one; without it nothing is processed.
 using MessagePump = std::function<bool()>;
 void SetMessagePump(MessagePump pump);
+// Runs the pump once when one is set; false when the application is ending.
+bool ProcessMessages();
 
 // Starts the command line's program in the current folder with the caller's
 // environment. The result is whether the program was started; a failure shows nothing,
