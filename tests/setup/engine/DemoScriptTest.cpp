@@ -73,15 +73,19 @@ TEST_F(DemoScript, InstallSetOptions) {
   EXPECT_EQ(program.LibName, "Program");
   EXPECT_EQ(program.Packfile, (std::vector<std::string>{"program.zip"}));
   EXPECT_EQ(program.Size, 4096);
-  EXPECT_EQ(program.State, 1);
+  EXPECT_EQ(program.Files, "*.*;demo");
+  EXPECT_EQ(program.State, 2);  // "demo" has no dot: a mask of its own
   EXPECT_EQ(program.DeleteFiles, (std::vector<std::string>{"old.dll", "obsolete file.txt"}));
   EXPECT_EQ(program.FileAttrList.Count(), 2u);
   EXPECT_EQ(program.CommonFolder, "%COMMONFILES%\\Norvane");
   EXPECT_EQ(program.Commonfiles, "shared.dll");
-  EXPECT_EQ(program.WStationFiles, "demo.ini;symbols.lib");
+  EXPECT_EQ(program.WStationFiles, "demo.ini;symbols.lib;demo");
   EXPECT_EQ(program.WStationCleanupFiles, "demo.ini");
+  EXPECT_EQ(program.WorkStationCommonFiles, "shared.dll");
+  EXPECT_EQ(program.WStationGrpCmdList.Count(), 0u);  // read with the commands, at installation
   const setup::TSubOption& help = demo->SubOptionAt(1);
   EXPECT_EQ(help.Files, "*.txt;*.htm");
+  EXPECT_EQ(help.FileAttr, 1);
   EXPECT_EQ(help.State, 2);  // a file subset
   EXPECT_EQ(help.Size, 0);   // its archive is not on the medium
 
@@ -92,7 +96,7 @@ TEST_F(DemoScript, InstallSetOptions) {
   EXPECT_EQ(engine.Installsize, 4096);
 }
 
-TEST_F(DemoScript, CommandsGroupsExternalsAndUninstallRecords) {
+TEST_F(DemoScript, CommandsGroupsAndUninstallRecords) {
   setup::TSetupEngine& engine = Loaded(1);
   setup::LoadSubOptionCommands(engine, "IIniFiles", "IGroups");
   setup::LoadExternalProgs(engine);
@@ -114,18 +118,16 @@ TEST_F(DemoScript, CommandsGroupsExternalsAndUninstallRecords) {
   EXPECT_EQ(setup::GetVariable("Edition"), "Standard");
 
   ASSERT_EQ(program.GroupCmdList.Count(), 1u);
+  EXPECT_EQ(program.WStationGrpCmdList.Count(), 1u);
   EXPECT_TRUE(engine.GroupUpdate);
   ASSERT_TRUE(engine.CleanUpGrp.has_value());
   EXPECT_EQ(engine.CleanUpGrp->Title, "Remove Norvane Demo");
   EXPECT_EQ(engine.CleanUpGrp->Arguments, "/CleanUp");
 
-  ASSERT_EQ(engine.ExternalProgList.size(), 1u);
-  EXPECT_EQ(engine.ExternalProgList[0].Describe, "Demo runtime");
-  EXPECT_EQ(engine.ExternalProgList[0].ProgName, "RUNTIME-SETUP");
-  EXPECT_TRUE(engine.ExternalProgList[0].RunOnlyIfNotInstalled);
+  EXPECT_TRUE(engine.ExternalProgList.empty());
   ASSERT_EQ(engine.UninstallExternals.size(), 1u);
   EXPECT_EQ(engine.UninstallExternals[0].DisplayName, "Norvane Runtime");
-  EXPECT_EQ(engine.UninstallExternals[0].UninstallString, "C:\\windows\\runtime-setup /remove");
+  EXPECT_EQ(engine.UninstallExternals[0].UninstallString, "C:\\NorvaneDemo\\Program\\tools\\runtime-remove.sh");
 }
 
 TEST_F(DemoScript, UpdateSetAndVersionChecks) {
