@@ -103,16 +103,16 @@ TEST_F(DemoScript, CommandsGroupsAndUninstallRecords) {
 
   const setup::TSubOption& program = engine.MainOptionList->ItemAs<TMainOption>(0)->SubOptionAt(0);
   EXPECT_EQ(program.UpdateInifiles, 0);
-  // Four commands and the workstation-update copy of the "<WSU>" line; the definition
+  // Six commands and the workstation-update copy of the "<WSU>" line; the definition
   // ran while loading.
-  ASSERT_EQ(program.IniFileCmdList.Count(), 5u);
+  ASSERT_EQ(program.IniFileCmdList.Count(), 7u);
   const auto* first = program.IniFileCmdList.ItemAs<TIniFileCmd>(0);
   EXPECT_EQ(first->IniFileName, "C:\\NORVANEDEMO\\PROGRAM\\DEMO.INI");
   EXPECT_EQ(first->Section, "Paths");
   EXPECT_EQ(first->Key, "Program");
   EXPECT_EQ(first->Value, "C:\\NorvaneDemo\\Program\\");
-  EXPECT_EQ(program.IniFileCmdList.ItemAs<TIniFileCmd>(1)->Option, setup::inicmd::kKeyNotExists);
-  const auto* registry = program.IniFileCmdList.ItemAs<TIniFileCmd>(4);
+  EXPECT_EQ(program.IniFileCmdList.ItemAs<TIniFileCmd>(2)->Option, setup::inicmd::kKeyNotExists);
+  const auto* registry = program.IniFileCmdList.ItemAs<TIniFileCmd>(6);
   EXPECT_EQ(registry->CmdType, setup::itRegistry);
   EXPECT_EQ(registry->Section, "Software\\Norvane\\Demo");
   EXPECT_EQ(setup::GetVariable("Edition"), "Standard");
