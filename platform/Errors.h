@@ -15,6 +15,7 @@ inline constexpr ErrorCode kPathNotFound = 3;
 inline constexpr ErrorCode kAccessDenied = 5;
 inline constexpr ErrorCode kNotEnoughMemory = 8;
 inline constexpr ErrorCode kInvalidDrive = 15;
+inline constexpr ErrorCode kCurrentDirectory = 16;  // the folder is a current folder
 inline constexpr ErrorCode kNotSameDevice = 17;
 inline constexpr ErrorCode kNotReady = 21;
 inline constexpr ErrorCode kWriteFault = 29;
@@ -33,6 +34,7 @@ inline constexpr ErrorCode kBadExeFormat = 193;
 inline constexpr ErrorCode kAlreadyExists = 183;
 inline constexpr ErrorCode kFilenameTooLong = 206;
 inline constexpr ErrorCode kDirectory = 267;  // the name is not a folder
+inline constexpr ErrorCode kCantAccessFile = 1920;  // a symbolic link that may not be followed
 }  // namespace error
 
 // The system's text for an error code, e.g. "Access is denied."

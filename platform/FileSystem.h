@@ -60,6 +60,14 @@ struct FindData {
   FileTime lastWrite = 0;
 };
 
+// Whether the path's last component is a symbolic link (on Windows a reparse point); the
+// link's target is not looked at.
+bool IsSymbolicLink(const std::string& path);
+// An existing file or folder with every symbolic link resolved, in drive form through
+// the most specific mapped drive or share; empty when it does not exist or no drive
+// holds it. Two paths name the same entry exactly when these agree.
+std::string GetFinalPathName(const std::string& path);
+
 // Entries of a folder matching a pattern "folder\mask" (mask with * and ? as Windows
 // matches them, without regard to case). As FindFirst does it, an entry is listed when
 // its special attributes (hidden, system, folder) are all included in attributeMask.

@@ -36,6 +36,7 @@ enum class SpecialFolder {
   kPersonal,
   kProgramFiles,
   kCommonFiles,
+  kProfile,  // the user's own folder (home)
 };
 std::string GetSpecialFolder(SpecialFolder folder);
 

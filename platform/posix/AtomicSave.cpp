@@ -80,7 +80,7 @@ ErrorCode CreateTemporaryBeside(const std::string& target, int* fd, std::string*
   const std::string stem = JoinNative(NativeParent(target), TemporaryPrefix(target));
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem + UniqueSuffix() + std::string(kTemporarySuffix);
-    const int created = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int created = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (created >= 0) {
       *fd = created;
       *temporary = std::move(name);

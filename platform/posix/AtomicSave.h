@@ -20,7 +20,7 @@ struct SaveTarget {
 // kAccessDenied for a read-only file or a folder, kPathNotFound without a parent folder.
 ErrorCode PrepareSaveTarget(const std::string& nativePath, SaveTarget* target);
 
-// A new empty file beside target, open for writing.
+// A new empty file beside target, open for reading and writing.
 ErrorCode CreateTemporaryBeside(const std::string& target, int* fd, std::string* temporary);
 
 // Gives the temporary file the mode, owner and extended attributes of the file it replaces.

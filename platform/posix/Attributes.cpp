@@ -74,6 +74,23 @@ void CopyExtendedAttributes(const std::string& fromNativePath, int toFd) {
   }
 }
 
+ErrorCode SetNativeAttributes(const std::string& nativePath, std::uint32_t attributes) {
+  struct stat st {};
+  if (::stat(nativePath.c_str(), &st) != 0) return MissingFileError(nativePath);
+  const std::uint32_t bits = attributes & kStoredBits;
+  const bool storedChange = bits != ReadStoredBits(nativePath);
+  if (attributes & attr::kReadOnly) {
+    // Extended attributes need write permission, so they go first.
+    if (storedChange)
+      if (const ErrorCode e = WriteStoredBits(nativePath, bits); e != error::kSuccess) return e;
+    if (!IsReadOnlyMode(st)) return WriteMode(nativePath, st.st_mode & 07777 & ~mode_t{0222});
+    return error::kSuccess;
+  }
+  if (IsReadOnlyMode(st))
+    if (const ErrorCode e = WriteMode(nativePath, (st.st_mode & 07777) | S_IWUSR); e != error::kSuccess) return e;
+  return storedChange ? WriteStoredBits(nativePath, bits) : error::kSuccess;
+}
+
 }  // namespace platform::posix
 
 namespace platform {
@@ -88,21 +105,7 @@ std::uint32_t GetFileAttributes(const std::string& path) {
 ErrorCode SetFileAttributes(const std::string& path, std::uint32_t attributes) {
   const posix::NativePath native = posix::ResolveNative(path);
   if (native.error != error::kSuccess) return native.error;
-  struct stat st {};
-  if (::stat(native.path.c_str(), &st) != 0) return posix::MissingFileError(native.path);
-  const std::uint32_t bits = attributes & posix::kStoredBits;
-  const bool storedChange = bits != posix::ReadStoredBits(native.path);
-  if (attributes & attr::kReadOnly) {
-    // Extended attributes need write permission, so they go first.
-    if (storedChange)
-      if (const ErrorCode e = posix::WriteStoredBits(native.path, bits); e != error::kSuccess) return e;
-    if (!posix::IsReadOnlyMode(st)) return posix::WriteMode(native.path, st.st_mode & 07777 & ~mode_t{0222});
-    return error::kSuccess;
-  }
-  if (posix::IsReadOnlyMode(st))
-    if (const ErrorCode e = posix::WriteMode(native.path, (st.st_mode & 07777) | S_IWUSR); e != error::kSuccess)
-      return e;
-  return storedChange ? posix::WriteStoredBits(native.path, bits) : error::kSuccess;
+  return posix::SetNativeAttributes(native.path, attributes);
 }
 
 }  // namespace platform

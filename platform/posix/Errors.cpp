@@ -16,6 +16,8 @@ std::string ErrorMessage(ErrorCode code) {
       return "Not enough memory resources are available to process this command.";
     case error::kInvalidDrive:
       return "The system cannot find the drive specified.";
+    case error::kCurrentDirectory:
+      return "The directory cannot be removed.";
     case error::kNotSameDevice:
       return "The system cannot move the file to a different disk drive.";
     case error::kNotReady:
@@ -52,6 +54,8 @@ std::string ErrorMessage(ErrorCode code) {
       return "The filename or extension is too long.";
     case error::kDirectory:
       return "The directory name is invalid.";
+    case error::kCantAccessFile:
+      return "The file cannot be accessed by the system.";
     default:
       return "Unknown error " + std::to_string(code) + ".";
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/FileSystem.h"
@@ -155,6 +156,22 @@ ErrorCode DeleteFile(const std::string& path) {
   if (::unlink(native.path.c_str()) != 0) return posix::ErrorFromErrno(errno);
   posix::NoteEntryRemoved(native.path);
   return error::kSuccess;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  const NativePath native = posix::ResolveNative(path);
+  struct stat st {};
+  return native.error == error::kSuccess && ::lstat(native.path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string GetFinalPathName(const std::string& path) {
+  const NativePath native = posix::ResolveNative(path);
+  if (native.error != error::kSuccess) return {};
+  char* real = ::realpath(native.path.c_str(), nullptr);
+  if (!real) return {};
+  std::string finalPath = FromNativePath(real);
+  std::free(real);
+  return finalPath;
 }
 
 ErrorCode MoveFile(const std::string& source, const std::string& target, bool replaceExisting) {

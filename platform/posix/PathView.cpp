@@ -299,6 +299,30 @@ NativePath ResolveForm(const DriveForm& form) {
 
 NativePath ResolveNative(std::string_view path) { return ResolveForm(ExpandPath(path)); }
 
+NativeChild LookUpChild(const std::string& nativeFolder, const std::string& name) {
+  NativeChild child;
+  child.path = JoinNative(nativeFolder, name);
+  if (::lstat(child.path.c_str(), &child.status) == 0) {
+    child.exists = true;
+    return child;
+  }
+  std::optional<std::string> variant;
+  {
+    Caches& caches = TheCaches();
+    std::lock_guard lock(caches.mutex);
+    bool folderMissing = false;
+    variant = FindVariant(caches, nativeFolder, name, &folderMissing);
+  }
+  if (variant) {
+    std::string path = JoinNative(nativeFolder, *variant);
+    if (::lstat(path.c_str(), &child.status) == 0) {
+      child.path = std::move(path);
+      child.exists = true;
+    }
+  }
+  return child;
+}
+
 namespace {
 
 // Applies a change of one entry to its folder's cached listing, when there is one; a

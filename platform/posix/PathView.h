@@ -1,5 +1,7 @@
 #pragma once
 // The Windows path view: drive-form texts mapped to native paths and back.
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,15 @@ NativePath ResolveNative(std::string_view path);
 NativePath ResolveForm(const DriveForm& form);
 // The native folder of a root ("C:" or "\\server\share").
 NativePath NativeRootOf(const std::string& root);
+
+// One name in a native folder, looked up as paths are: the entry of exactly that name,
+// else one whose name differs only in case, else the name as given (not existing).
+struct NativeChild {
+  std::string path;
+  bool exists = false;
+  struct stat status {};  // of the entry itself (links not followed), when it exists
+};
+NativeChild LookUpChild(const std::string& nativeFolder, const std::string& name);
 
 // Keeps the lookup caches right after the platform's own changes.
 void NoteEntryAdded(const std::string& nativePath);

@@ -103,6 +103,8 @@ std::string GetSpecialFolder(SpecialFolder folder) {
       return "C:\\Program Files";
     case SpecialFolder::kCommonFiles:
       return "C:\\Program Files\\Common Files";
+    case SpecialFolder::kProfile:
+      return FromNativePath(posix::HomeFolder());
   }
   return "";
 }

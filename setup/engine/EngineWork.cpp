@@ -1,10 +1,16 @@
 // The step work of this build. Work that has not been built yet says so in the log and
 // fails, so that its step takes the failure path instead of reporting success.
+#include "lexmod/SetupStrings.h"
+#include "localisation/Language.h"
 #include "platform/FileSystem.h"
+#include "setup/engine/CleanUp.h"
+#include "setup/engine/InstallFiles.h"
+#include "setup/engine/InstallPath.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/install/zip.h"
 #include "setup/script/Loadinif.h"
+#include "setup/script/Macros.h"
 
 namespace setup {
 namespace {
@@ -32,9 +38,7 @@ class TBuildWork final : public TEngineWork {
   }
   int StartInfoCount(const TSetupEngine& engine) override { return PagesToShow<TStartInfo>(engine.StartInfoList); }
   int FinalInfoCount(const TSetupEngine& engine) override { return PagesToShow<TFinalInfo>(engine.FinalInfoList); }
-  bool CheckInstallPath(TSetupEngine& engine) override {
-    return Unavailable(engine, "Checking the installation folder");
-  }
+  bool CheckInstallPath(TSetupEngine& engine) override { return setup::CheckInstallPath(engine); }
   bool ReadExternals(TSetupEngine& engine) override {
     LoadExternalProgs(engine);  // reports a missing script
     return platform::FileExists(RunState().ScriptFile);
@@ -55,23 +59,36 @@ class TBuildWork final : public TEngineWork {
       }
     return size;
   }
-  bool CheckOptionRights(TSetupEngine& engine) override {
-    return Unavailable(engine, "Checking the rights of the options");
-  }
-  bool InstallFiles(TSetupEngine& engine) override { return Unavailable(engine, "Installing files"); }
+  bool CheckOptionRights(TSetupEngine& engine) override { return setup::CheckOptionRights(engine); }
+  bool InstallFiles(TSetupEngine& engine) override { return setup::InstallFiles(engine); }
   bool InstallWorkStation(TSetupEngine& engine) override { return Unavailable(engine, "Setting up the workstation"); }
-  bool AskBeforeUpdateGroups(const TSetupEngine&) override { return false; }
-  bool UpdateGroups(TSetupEngine& engine, bool, bool) override { return Unavailable(engine, "Creating shortcuts"); }
+  bool AskBeforeUpdateGroups(const TSetupEngine& engine) override {
+    return engine.MainOptionList && AskUserBeforeUpdateGroups(*engine.MainOptionList);
+  }
+  bool UpdateGroups(TSetupEngine& engine, bool allCommands, bool noQuestions) override {
+    UpdateProgramGroups(engine.MainOptionList, engine.WorkStationGroupCmdList,
+                        engine.CleanUpGrp ? &*engine.CleanUpGrp : nullptr, noQuestions, allCommands);
+    return true;
+  }
   bool RegisterUninstall(TSetupEngine& engine) override {
-    return Unavailable(engine, "Registering the uninstall entry");
+    TUnInstallInfo& entry = engine.UninstallInfo;
+    const auto expand = [](const std::string& text) { return ExpandedMacros(text); };
+    const platform::ErrorCode error =
+        entry.RegisterUninstall(engine.SaveCleanUpProgInfo ? CleanUpRecord() : nullptr, expand);
+    if (error == platform::error::kSuccess) return true;
+    // A registry that refuses a value after giving the key ends the run, named and explained.
+    engine.LogAndShowMsg(localisation::GetLanguageString(setupstrings::IDS_CAPTION_ERROR),
+                         "HKEY_LOCAL_MACHINE\\" + UninstallKeyPath(entry.Key) + "&&" + platform::ErrorMessage(error),
+                         mtError);
+    return false;
   }
   int ExternalProgramCount(const TSetupEngine& engine) override {
     return static_cast<int>(engine.ExternalProgList.size());
   }
   bool CopyExternals(TSetupEngine& engine) override { return Unavailable(engine, "Copying external programs"); }
   bool ExecuteRunState(TSetupEngine& engine) override { return Unavailable(engine, "Running external programs"); }
-  bool ReadCleanUpRecord(TSetupEngine& engine) override { return Unavailable(engine, "Reading the clean-up record"); }
-  bool ExecuteCleanUp(TSetupEngine& engine) override { return Unavailable(engine, "Removing the installation"); }
+  bool ReadCleanUpRecord(TSetupEngine& engine) override { return setup::ReadCleanUpRecord(engine); }
+  bool ExecuteCleanUp(TSetupEngine& engine) override { return setup::ExecuteCleanUp(engine); }
 
  private:
   static bool Unavailable(TSetupEngine& engine, const char* work) {

@@ -305,10 +305,14 @@ void TSetupEngine::DoIconfirm() {
 }
 
 void TSetupEngine::DoInstallFiles() {
+  OpenCleanUpRecord(*this);
   if (IsRunMode(rmInstall)) {
-    fIsUnPacking = true;
+    fProgressMonitor = std::make_unique<TProgressMonitor>();
+    fProgressMonitor->Silent = Silent;
+    if (doLog) fProgressMonitor->OnLogMessage = [this](const std::string& message) { Log(message); };
+    Notify(saUpdate, smInitProgressMonitor);
     const bool installed = fWork->InstallFiles(*this);
-    fIsUnPacking = false;
+    fProgressMonitor.reset();
     if (!installed) NextStep = stTerminate;
   } else if (IsWorkStationInstall()) {
     NextStep = fWork->InstallWorkStation(*this) ? stUpdGroups : stTerminate;
@@ -468,6 +472,9 @@ void TSetupEngine::DoCleanUpExecute() {
 
 void TSetupEngine::DoCleanUpShowErrors() {
   NextStep = stFinishCleanUp;
+  // A silent run shows no page: its log is where what stayed behind can be read.
+  Log(Text(IDS_CLEANUP_ERRORS_HEADER));
+  for (const std::string& error : fCleanUpErrorList) Log(error);
   ExecuteStepIfSilent();
 }
 

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/MemIniFile.h"
 #include "setup/engine/EngineWork.h"
 #include "setup/engine/SetupEngineTypes.h"
+#include "setup/install/ProgressMonitor.h"
 #include "setup/install/Updgrp.h"
 #include "setup/script/Runextf.h"
 #include "setup/script/VerTest.h"
@@ -73,13 +75,19 @@ class TSetupEngine {
   std::vector<std::string>& InfoLines() { return fInfoLines; }
   const std::vector<std::string>& InfoLines() const { return fInfoLines; }
   std::intptr_t StopBtnHandle = 0;
+  // Exists only while stInstallFiles unpacks (run mode 0).
+  TProgressMonitor* ProgressMonitor() const { return fProgressMonitor.get(); }
   bool IsUnpacking() const { return fIsUnPacking; }
+  void SetUnpacking(bool unpacking) { fIsUnPacking = unpacking; }
   std::string DiskDrive;
   const std::vector<std::string>& CleanUpDirList() const { return fCleanUpDirList; }
   std::vector<std::string>& MutableCleanUpDirList() { return fCleanUpDirList; }
   bool StopCleanUp = false;
   bool CleanupErrors = false;
   const std::vector<std::string>& CleanuUpErrorList() const { return fCleanUpErrorList; }
+  std::vector<std::string>& MutableCleanUpErrorList() { return fCleanUpErrorList; }
+  // The clean-up record a clean-up run works from; read only, never saved.
+  std::unique_ptr<core::MemIniFile> CleanUpIni;
 
   // Replacing the picture drops the old one.
   const TWelcomePicture* WelcomePicture() const { return fWelcomePicture.get(); }
@@ -140,8 +148,12 @@ class TSetupEngine {
   std::optional<TGroupCmdRec> CleanUpGrp;            // the shortcut that starts the clean-up
   // Read from the workstation file.
   TOptionList WorkStationCopyFiles;  // of TWorkStationFileCmd
+  TOptionList WorkStationIniFiles;   // of TIniFileCmd
+  // Collected from the sub-options of a server installation for its workstation file.
+  std::vector<std::string> WorkStationFiles;  // full names or masks, maybe "%SYSDIR%"-relative
+  // Collected by a server installation, or read from the workstation file.
   std::vector<std::string> WorkStationCleanupFiles;
-  TOptionList WorkStationIniFiles;  // of TIniFileCmd
+  TCommonFileList WorkStationCommonFiles;
   // Read from the workstation file, or collected from the sub-options as copies.
   TGroupCmdList WorkStationGroupCmdList;
 
@@ -189,6 +201,7 @@ class TSetupEngine {
 
   std::unique_ptr<TEngineWork> fWork;
   std::unique_ptr<TWelcomePicture> fWelcomePicture;
+  std::unique_ptr<TProgressMonitor> fProgressMonitor;
   TStepTypes fStep = stStart;
   std::vector<TPrevStep> fPrevSteps;
   TStepAction fStepAction = saNone;

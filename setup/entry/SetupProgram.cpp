@@ -7,6 +7,7 @@
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
+#include "setup/engine/InstallFiles.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/entry/CommandLine.h"
@@ -50,6 +51,8 @@ int RunEngine(TSetupEngine& engine, const std::string& programFile) {
   if (engine.Silent) {
     try {
       engine.ExecuteStep();
+    } catch (const EFatalStop&) {
+      exitCode = kExitFailed;  // the script, record and language module are closed already
     } catch (...) {
       ExitProcessing(programFile);  // runs in every case, so that no temporary copy is left
       throw;

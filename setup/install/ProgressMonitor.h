@@ -29,6 +29,18 @@ class TFileLabel {
 
 using TonProgressMonitorLogEvent = std::function<void(const std::string& LogMessage)>;
 
+// Why the unpacker skips a file.
+enum TSkipReason : int {
+  srBadPassword = 0,
+  srNoOverwrite = 1,
+  srFileOpenError = 2,
+  srCreateError = 3,
+};
+
+// The detail message of an unpacking error (language string 186): error number -1,
+// the target's full path, the error's title and its detail.
+std::string UnpackDetailMessage(const std::string& fullPath, const std::string& title, const std::string& detail);
+
 class TProgressMonitor {
  public:
   TProgressMonitor() = default;
@@ -36,14 +48,15 @@ class TProgressMonitor {
   TProgressMonitor& operator=(const TProgressMonitor&) = delete;
 
   TProgressBar* ProgressBar = nullptr;
-  TProgressBar* FileProgressBar = nullptr;
+  TProgressBar* FileProgressBar = nullptr;  // 0-100 % of the current entry
   TFileLabel* FileLabel = nullptr;
   TonProgressMonitorLogEvent OnLogMessage;
-  bool Silent = false;
-  bool AbortFlag = false;
-  bool RetryFlag = false;
+  bool Silent = false;     // no questions: each takes its skip answer
+  bool AbortFlag = false;  // the whole installation stops
+  bool RetryFlag = false;  // the current entry is tried again
 
-  // In the caller's units (bytes); -1 without a display.
+  // In the caller's units (bytes); -1 without a display. A display that refuses the
+  // maximum is driven in units of 1024 bytes.
   std::int32_t Max() const;
   void SetMax(std::int32_t value);
   std::int32_t Min() const;
@@ -53,18 +66,27 @@ class TProgressMonitor {
   const std::string& CurrentFile() const { return fCurrentFile; }
   void Log(const std::string& aMessage) const;
 
-  // The unpacker's events.
+  // The unpacker's events. fileName and fullPath are the target's full path.
   void StartUnZip(const std::string& fileName, std::uint64_t uncompressedSize);
   void FilePercentDone(std::int32_t percent);
-  // Bad CRC of the entry written to fullPath; sets RetryFlag / AbortFlag by the answer.
+  // The written data of fullPath fails its check; sets RetryFlag / AbortFlag by the answer.
   void BadCRC(std::uint32_t calculatedCrc, std::uint32_t storedCrc, const std::string& fullPath);
-  // TSkipReason as the numbers of the reason table; returns the retry answer.
-  bool SkippingFile(int reason, const std::string& fullPath);
+  // The file cannot be written; sets RetryFlag / AbortFlag by the answer and returns
+  // RetryFlag.
+  bool SkippingFile(TSkipReason reason, const std::string& fullPath);
+
+  // The unpacker's questions (caption language string 109, error icon). Continue (1),
+  // Retry (2), Abort (3); and Continue (1), Abort (2). 0: closed without an answer.
+  std::uint16_t AskContinueRetryAbort(const std::string& message) const;
+  std::uint16_t AskContinueAbort(const std::string& message) const;
 
  private:
+  // Asks about a damaged or unwritable entry unless silent and sets the flags by the answer.
+  void AskAboutEntry(const std::string& message);
+
   std::string fCurrentFile;
-  std::int32_t fCurrentFileSize = 0;
-  std::int32_t fProgress = 0;
+  std::int32_t fCurrentFileSize = 0;  // bytes per percent of the current entry
+  std::int32_t fProgress = 0;         // overall bar's raw position when the entry started
   std::int32_t fFaktor = 1;
 };
 

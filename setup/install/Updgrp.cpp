@@ -1,7 +1,18 @@
 #include "setup/install/Updgrp.h"
 
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/Text.h"
 #include "localisation/Language.h"
+#include "platform/FileSystem.h"
+#include "platform/Shortcut.h"
 #include "platform/System.h"
+#include "setup/engine/RunState.h"
+#include "setup/install/ShortCutDlg.h"
+#include "setup/script/Loadinif.h"
 #include "setup/script/Macros.h"
 #include "setup/services/PathUtils.h"
 
@@ -29,6 +40,86 @@ bool SupportsCommonGroups() {
 TGroupCmd GroupCmdOf(std::int32_t value) {
   return value == grpRename || value == grpDelete ? static_cast<TGroupCmd>(value) : grpCreate;
 }
+
+// Where one part of a placement puts its shortcut.
+enum class TLinkPlace { kStartMenu, kDesktop, kFolder };
+
+std::vector<TLinkPlace> PlacesOf(std::int32_t placement) {
+  switch (placement) {
+    case 0: return {TLinkPlace::kStartMenu};
+    case 1: return {TLinkPlace::kStartMenu, TLinkPlace::kDesktop};
+    case 2: return {TLinkPlace::kDesktop};
+    case 3: return {TLinkPlace::kFolder};
+    default: return {};
+  }
+}
+
+// Only the Start menu and the desktop have a folder of their own for all users.
+bool HasUserFallback(TLinkPlace place) { return place != TLinkPlace::kFolder; }
+
+// The folder of a place for all users or the current user; empty when it cannot be
+// determined.
+std::string PlaceFolder(TLinkPlace place, bool common, const std::string& groupName) {
+  using platform::SpecialFolder;
+  switch (place) {
+    case TLinkPlace::kStartMenu: {
+      const std::string programs =
+          platform::GetSpecialFolder(common ? SpecialFolder::kCommonPrograms : SpecialFolder::kPrograms);
+      return programs.empty() ? programs : JoinPath(programs, groupName);
+    }
+    case TLinkPlace::kDesktop:
+      return platform::GetSpecialFolder(common ? SpecialFolder::kCommonDesktop : SpecialFolder::kDesktop);
+    case TLinkPlace::kFolder:
+      return groupName;
+  }
+  return "";
+}
+
+std::string LinkName(const std::string& title) { return title + std::string(platform::kShortcutSuffix); }
+
+// Notes a created shortcut in the open clean-up record.
+void NoteLink(const std::string& folder, const std::string& linkName) {
+  core::MemIniFile* record = CleanUpRecord();
+  if (!record) return;
+  const std::string key = IncludeTrailingBackslash(folder);
+  try {
+    record->WriteString("Quil CleanUp Groups", key, "");
+    record->WriteString(key, linkName, "");
+  } catch (const std::exception&) {
+    // The shortcut stays all the same; only its removal by the clean-up is lost.
+  }
+}
+
+// The folder of the place that holds the shortcut file: the one for the command's
+// users, else, for an all-users command, the current user's. Empty when neither does.
+std::string FolderHolding(const TGroupCmdRec& command, TLinkPlace place, const std::string& linkName) {
+  const auto holds = [&](const std::string& folder) {
+    return !folder.empty() && platform::FileExists(JoinPath(folder, linkName));
+  };
+  std::string folder = PlaceFolder(place, command.CommonGroup, command.GroupName);
+  if (holds(folder)) return folder;
+  if (!command.CommonGroup || !HasUserFallback(place)) return "";
+  folder = PlaceFolder(place, false, command.GroupName);
+  return holds(folder) ? folder : "";
+}
+
+// Runs the action on the command's shortcut file of that name in every place that holds
+// one, provided it points at the command's target. The result of the last place that
+// held a file; false when none did.
+bool ForEachOwnLink(const TGroupCmdRec& command, const std::string& linkName,
+                    const std::function<bool(const std::string& folder, const std::string& linkFile)>& action) {
+  bool result = false;
+  for (const TLinkPlace place : PlacesOf(command.DesktopShortCut)) {
+    const std::string folder = FolderHolding(command, place, linkName);
+    if (folder.empty()) continue;
+    const std::string linkFile = JoinPath(folder, linkName);
+    const std::optional<std::string> target = platform::ShortcutTarget(linkFile);
+    result = target && core::EqualsNoCase(*target, command.GetFileName()) && action(folder, linkFile);
+  }
+  return result;
+}
+
+bool IsSelectedState(int state) { return state == 1 || state == 2; }
 
 }  // namespace
 
@@ -84,6 +175,110 @@ bool TGroupCmdRec::SaveToIniFile(core::MemIniFile* IniFile, std::string_view Sec
   IniFile->WriteBool(Section, key("UserDefine"), UserDefine);
   IniFile->WriteInteger(Section, key("Command"), Command);
   return true;
+}
+
+bool TGroupCmdRec::ShellUpdateGroup() {
+  switch (Command) {
+    case grpRename:
+      return RenameShortCuts() || CreateShortCuts();
+    case grpDelete:
+      return DeleteShortCuts();
+    default:
+      return CreateShortCuts();
+  }
+}
+
+bool TGroupCmdRec::CreateShortCuts() {
+  if (StartDir.empty()) StartDir = FileNamePart(kDirectory, FileName);
+  platform::ShortcutLink link;
+  link.target = GetFileName();
+  link.workingFolder = StartDir;
+  link.arguments = Arguments;
+  if (!IconPath.empty()) {
+    link.iconFile = IconPath;
+    link.iconIndex = IconIndex();
+  }
+  const std::string linkName = LinkName(Title);
+  bool result = false;
+  for (const TLinkPlace place : PlacesOf(DesktopShortCut)) {
+    const auto saveIn = [&](const std::string& folder) {
+      if (folder.empty()) return false;
+      if (place == TLinkPlace::kStartMenu) platform::ForceDirectories(folder);  // a failure fails the save
+      if (platform::SaveShortcut(JoinPath(folder, linkName), link) != platform::error::kSuccess) return false;
+      NoteLink(folder, linkName);
+      return true;
+    };
+    const std::string folder = PlaceFolder(place, CommonGroup, GroupName);
+    result = !folder.empty() && (saveIn(folder) || (CommonGroup && HasUserFallback(place) &&
+                                                    saveIn(PlaceFolder(place, false, GroupName))));
+  }
+  return result;
+}
+
+bool TGroupCmdRec::RenameShortCuts() {
+  const std::string newName = LinkName(Title);
+  return ForEachOwnLink(*this, LinkName(OldTitle), [&](const std::string& folder, const std::string& linkFile) {
+    return platform::RenameShortcut(linkFile, JoinPath(folder, newName)) == platform::error::kSuccess;
+  });
+}
+
+bool TGroupCmdRec::DeleteShortCuts() {
+  // Folders stay: the clean-up removes them from its record.
+  return ForEachOwnLink(*this, LinkName(Title), [](const std::string&, const std::string& linkFile) {
+    return platform::DeleteFile(linkFile) == platform::error::kSuccess;
+  });
+}
+
+bool AskUserBeforeUpdateGroups(const TGroupCmdList& list) {
+  for (std::size_t i = 0; i < list.Count(); ++i)
+    if (const TGroupCmdRec* command = list.ItemAs<TGroupCmdRec>(i); command && command->UserDefine) return true;
+  return false;
+}
+
+bool AskUserBeforeUpdateGroups(const TMainOptionList& list) {
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    const TMainOption& option = *list.ItemAs<TMainOption>(i);
+    if (!IsSelectedState(option.State())) continue;
+    for (std::size_t j = 0; j < option.SubOption.Count(); ++j) {
+      const TSubOption& subOption = option.SubOptionAt(j);
+      if (IsSelectedState(subOption.State) && AskUserBeforeUpdateGroups(subOption.GroupCmdList)) return true;
+    }
+  }
+  return false;
+}
+
+void UpdateProgramGroups(const TMainOptionList* MainOptionList, const TOptionList& WorkStationGroupCmdList,
+                         TGroupCmdRec* CleanUpGrp, bool NoQuestions, bool UpdateAll) {
+  // One dialog for the whole call, so that a folder the user renames stays renamed for
+  // the next shortcut of that folder.
+  TShortCutDialog dialog;
+  const auto handle = [&](TGroupCmdRec& command) {
+    if (!UpdateAll && !command.ForceCreate) return;
+    const bool asks = command.DesktopShortCut != 3 && command.UserDefine && command.Command == grpCreate;
+    if (!asks || NoQuestions || dialog.Execute(command)) command.UpdateGroup();
+  };
+  const auto handleAll = [&](const TOptionList& list) {
+    for (std::size_t i = 0; i < list.Count(); ++i)
+      if (TGroupCmdRec* command = list.ItemAs<TGroupCmdRec>(i)) handle(*command);
+  };
+  switch (RunState().RunMode) {
+    case rmInstall:
+      if (MainOptionList) {
+        for (std::size_t i = 0; i < MainOptionList->Count(); ++i) {
+          const TMainOption& option = *MainOptionList->ItemAs<TMainOption>(i);
+          if (!IsSelectedState(option.State())) continue;
+          for (std::size_t j = 0; j < option.SubOption.Count(); ++j) handleAll(option.SubOptionAt(j).GroupCmdList);
+        }
+      }
+      if (CleanUpGrp && (UpdateAll || CleanUpGrp->ForceCreate)) CleanUpGrp->UpdateGroup();
+      break;
+    case rmWorkStationSetup:
+    case rmWorkStationUpdate:
+      handleAll(WorkStationGroupCmdList);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace setup

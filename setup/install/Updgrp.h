@@ -1,8 +1,10 @@
 #pragma once
 // Group commands: one shortcut to create, rename or delete, read from the setup script
-// or the workstation file. This part holds the record, its accessors and its INI form:
-// a list lives in one section under numbered keys (GroupName1, FileName1, ...,
-// GroupName2, ...) and ends at the first number whose GroupName is empty.
+// or the workstation file. A list lives in one section under numbered keys (GroupName1,
+// FileName1, ..., GroupName2, ...) and ends at the first number whose GroupName is
+// empty. Every shortcut created is noted in the clean-up record, so that the clean-up
+// removes it: its folder (with a final backslash) in section "Quil CleanUp Groups",
+// its file name in the section named by that folder.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,8 +55,34 @@ class TGroupCmdRec : public TOptionItem {
   // no INI object.
   bool SaveToIniFile(core::MemIniFile* IniFile, std::string_view Section, int Number) const;
 
+  // Carries the command out; whether the last part attempted succeeded.
+  bool UpdateGroup() { return ShellUpdateGroup(); }
+  // Create makes the shortcut in each place of the placement; for all users a place
+  // that cannot be written falls back to the current user's. Rename and delete touch
+  // only a shortcut that points at this command's target; a rename that finds none
+  // creates the shortcut.
+  bool ShellUpdateGroup();
+
  private:
+  bool CreateShortCuts();
+  bool RenameShortCuts();
+  bool DeleteShortCuts();
+
   std::int32_t fIconIndex = 0;  // negative: no icon number
 };
+
+// Whether a command of the list lets the user define its shortcut.
+bool AskUserBeforeUpdateGroups(const TGroupCmdList& list);
+// Whether a selected sub-option of a selected main option (State 1 or 2 both) has such
+// a command.
+bool AskUserBeforeUpdateGroups(const TMainOptionList& list);
+
+// Carries out the group commands of an installation: in run mode 0 those of every
+// sub-option of the selected main options, then the clean-up shortcut (when given); in
+// the workstation modes 2 and 3 the workstation list. Without UpdateAll only commands
+// marked ForceCreate run. A user-definable creation (not placement 3) is first shown in
+// the shortcut dialog unless NoQuestions, and made only when the user answers Yes.
+void UpdateProgramGroups(const TMainOptionList* MainOptionList, const TOptionList& WorkStationGroupCmdList,
+                         TGroupCmdRec* CleanUpGrp, bool NoQuestions, bool UpdateAll);
 
 }  // namespace setup

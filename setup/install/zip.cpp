@@ -1,19 +1,486 @@
 #include "setup/install/zip.h"
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <memory>
 #include <optional>
 
+#include "core/Format.h"
 #include "core/Lists.h"
 #include "core/Mask.h"
+#include "lexmod/SetupStrings.h"
+#include "localisation/Language.h"
+#include "platform/FileReader.h"
 #include "platform/FileSystem.h"
+#include "platform/TargetFolder.h"
+#include "setup/services/PathUtils.h"
+#include "setup/services/ProgramStart.h"
+#include "setup/wizard/Msgdlg.h"
 
 namespace setup {
 namespace {
 
+// One buffer carries every entry's data, whatever the archive's size.
+constexpr std::size_t kBufferSize = std::size_t{1} << 18;
+// What is read of the archive file at a time.
+constexpr std::size_t kReadAhead = std::size_t{1} << 18;
+
+// A Unix file type in the upper half of an entry's external attributes.
+constexpr std::uint32_t kUnixTypeMask = 0170000;
+constexpr std::uint32_t kUnixSymbolicLink = 0120000;
+
+std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
+
+struct ArchiveCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using EntryPtr = std::unique_ptr<zip_file_t, EntryCloser>;
+
+// The archive file as libzip reads it: through the platform, with one read-ahead buffer,
+// so that its many small reads and seeks cost no system call each.
+class ArchiveSource {
+ public:
+  platform::FileReader file;
+
+  static zip_int64_t Callback(void* userdata, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<ArchiveSource*>(userdata)->Command(data, length, command);
+  }
+
+ private:
+  zip_int64_t Command(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        position_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ:
+        return Read(static_cast<char*>(data), static_cast<std::size_t>(length));
+      case ZIP_SOURCE_CLOSE:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+        if (!stat) return -1;
+        zip_stat_init(stat);
+        stat->size = file.Size();
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_SEEK: {
+        const zip_int64_t position = zip_source_seek_compute_offset(position_, file.Size(), data, length, &error_);
+        if (position < 0) return -1;
+        position_ = static_cast<std::uint64_t>(position);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL:
+        return static_cast<zip_int64_t>(position_);
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_FREE:
+        zip_error_fini(&error_);
+        delete this;
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SUPPORTS, -1);
+      default:
+        zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+
+  zip_int64_t Read(char* out, std::size_t length) {
+    const bool buffered = position_ >= bufferStart_ && position_ < bufferStart_ + bufferLength_;
+    if (!buffered && length >= buffer_.size()) return ReadDirectly(out, length);
+    if (!buffered) {
+      std::size_t got = 0;
+      if (file.ReadAt(position_, buffer_.data(), buffer_.size(), &got) != platform::error::kSuccess) return Failed();
+      bufferStart_ = position_;
+      bufferLength_ = got;
+    }
+    const std::size_t offset = static_cast<std::size_t>(position_ - bufferStart_);
+    const std::size_t count = std::min(length, bufferLength_ - offset);
+    std::copy_n(buffer_.data() + offset, count, out);
+    position_ += count;
+    return static_cast<zip_int64_t>(count);
+  }
+
+  zip_int64_t ReadDirectly(char* out, std::size_t length) {
+    std::size_t got = 0;
+    if (file.ReadAt(position_, out, length, &got) != platform::error::kSuccess) return Failed();
+    position_ += got;
+    return static_cast<zip_int64_t>(got);
+  }
+
+  zip_int64_t Failed() {
+    zip_error_set(&error_, ZIP_ER_READ, 0);
+    return -1;
+  }
+
+  std::vector<char> buffer_ = std::vector<char>(kReadAhead);
+  std::uint64_t bufferStart_ = 0;
+  std::size_t bufferLength_ = 0;
+  std::uint64_t position_ = 0;
+  zip_error_t error_ = MakeError();
+
+  static zip_error_t MakeError() {
+    zip_error_t error;
+    zip_error_init(&error);
+    return error;
+  }
+};
+
+ArchivePtr OpenFromSource(std::unique_ptr<ArchiveSource> source, zip_error_t* error) {
+  zip_source_t* zipSource = zip_source_function_create(&ArchiveSource::Callback, source.get(), error);
+  if (!zipSource) return nullptr;
+  source.release();  // the zip source frees it
+  ArchivePtr archive(zip_open_from_source(zipSource, ZIP_RDONLY, error));
+  if (!archive) zip_source_free(zipSource);
+  return archive;
+}
+
+// The archive's directory, or the reason it cannot be read.
+ArchivePtr OpenArchive(const std::string& archiveName, std::string* errorText) {
+  auto source = std::make_unique<ArchiveSource>();
+  if (const platform::ErrorCode e = source->file.Open(archiveName); e != platform::error::kSuccess) {
+    *errorText = platform::ErrorMessage(e);
+    return nullptr;
+  }
+  zip_error_t error;
+  zip_error_init(&error);
+  // libzip reads an empty file as an empty archive; for an installer it is a broken one.
+  ArchivePtr archive = source->file.Size() == 0 ? nullptr : OpenFromSource(std::move(source), &error);
+  if (!archive) {
+    if (zip_error_code_zip(&error) == ZIP_ER_OK) zip_error_set(&error, ZIP_ER_NOZIP, 0);
+    *errorText = zip_error_strerror(&error);
+  }
+  zip_error_fini(&error);
+  return archive;
+}
+
 std::string_view BareName(std::string_view storedName) {
   const std::size_t slash = storedName.find_last_of("/\\");
   return slash == std::string_view::npos ? storedName : storedName.substr(slash + 1);
+}
+
+struct ArchiveEntry {
+  std::string name;  // stored folder and name, "\" between folders
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+  platform::FileTime time = 0;
+  bool isFolder = false;
+  bool isLink = false;
+};
+
+platform::FileTime Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::optional<ArchiveEntry> ReadEntry(zip_t* archive, zip_uint64_t index) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) != 0 || (stat.valid & ZIP_STAT_NAME) == 0)
+    return std::nullopt;
+  ArchiveEntry entry;
+  entry.name = stat.name;
+  std::replace(entry.name.begin(), entry.name.end(), '/', '\\');
+  entry.isFolder = !entry.name.empty() && entry.name.back() == '\\';
+  if (stat.valid & ZIP_STAT_SIZE) entry.size = stat.size;
+  if (stat.valid & ZIP_STAT_CRC) entry.crc = stat.crc;
+  // A stamp that cannot be read counts as the time of unpacking.
+  entry.time = (stat.valid & ZIP_STAT_MTIME) ? static_cast<platform::FileTime>(stat.mtime) : Now();
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX)
+    entry.isLink = ((attributes >> 16) & kUnixTypeMask) == kUnixSymbolicLink;
+  return entry;
+}
+
+// Time stamps of zip entries have a resolution of two seconds.
+platform::FileTime DosResolution(platform::FileTime time) { return time - (((time % 2) + 2) % 2); }
+
+bool MatchesAnyMask(const std::string& name, const std::vector<std::string>& masks) {
+  return std::any_of(masks.begin(), masks.end(),
+                     [&](const std::string& mask) { return core::MatchesMask(name, mask).value_or(false); });
+}
+
+// The CRC of what was written for an entry, for the report of a damaged one.
+std::uint32_t CrcOfWritten(const platform::TargetFile& file) {
+  uLong crc = crc32(0, nullptr, 0);
+  file.ReadBack([&](std::string_view piece) {
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
+  });
+  return static_cast<std::uint32_t>(crc);
+}
+
+bool IsPasswordError(int code) {
+  return code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP;
+}
+
+bool IsReadOnlyFile(const platform::TargetStatus& status) {
+  return status.IsFile() && (status.attributes & platform::attr::kReadOnly) != 0;
+}
+
+enum class Decision { kWrite, kSkip, kAbort };
+
+// One archive unpacked into the current folder.
+class Unpacker {
+ public:
+  Unpacker(zip_t* archive, const std::vector<std::string>& masks, bool newerOnly, std::int32_t unpackMode,
+           std::uint16_t fileAttr, TProgressMonitor& monitor, core::MemIniFile* cleanUpIni, bool& cleanUpWriteFailed,
+           const std::string& section)
+      : archive_(archive),
+        masks_(masks),
+        newerOnly_(newerOnly),
+        unpackMode_(unpackMode),
+        fileAttr_(fileAttr),
+        monitor_(monitor),
+        cleanUpIni_(cleanUpIni),
+        cleanUpWriteFailed_(cleanUpWriteFailed),
+        section_(section),
+        folder_(platform::GetCurrentFolder()),
+        target_(folder_),
+        buffer_(kBufferSize) {}
+
+  // False when the routine ends (abort).
+  bool UnpackEntry(zip_uint64_t index);
+
+ private:
+  // What one extraction attempt did.
+  struct Attempt {
+    int written = 0;
+    bool answered = false;  // an error handler decided about a retry
+  };
+
+  bool IsSafe(const ArchiveEntry& entry, const std::string& fullPath, const platform::TargetStatus& status) const;
+  bool ClearAttributesBefore(const ArchiveEntry& entry, const std::string& fullPath, platform::TargetStatus& status,
+                             std::uint32_t* oldAttributes);
+  bool RestoreAttributesAfter(const ArchiveEntry& entry, const std::string& fullPath, std::uint32_t oldAttributes);
+  bool PassesFilters(const ArchiveEntry& entry, const platform::TargetStatus& status) const;
+  Decision CheckReadOnly(const ArchiveEntry& entry, const std::string& fullPath, platform::TargetStatus& status);
+  bool Extract(zip_uint64_t index, const ArchiveEntry& entry, const std::string& fullPath);
+  Attempt ExtractOnce(zip_uint64_t index, const ArchiveEntry& entry, const std::string& fullPath);
+  // Streams the entry's data into the file; false after a handler was asked.
+  bool CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::string& fullPath, platform::TargetFile& file);
+  void NoteInRecord(const std::string& name);
+  // Logs string 122 and asks unless silent; false on Abort.
+  bool ReportAttributeFailure(const std::string& fullPath);
+  void LogUnsafe(const std::string& fullPath, const std::string& title, const std::string& detail) const;
+
+  zip_t* archive_;
+  const std::vector<std::string>& masks_;
+  bool newerOnly_;
+  std::int32_t unpackMode_;
+  std::uint16_t fileAttr_;
+  TProgressMonitor& monitor_;
+  core::MemIniFile* cleanUpIni_;
+  bool& cleanUpWriteFailed_;
+  const std::string& section_;
+  std::string folder_;
+  platform::TargetFolder target_;
+  std::vector<char> buffer_;
+};
+
+bool Unpacker::UnpackEntry(zip_uint64_t index) {
+  const std::optional<ArchiveEntry> entry = ReadEntry(archive_, index);
+  if (!entry) return true;
+  bool wanted = MatchesAnyMask(entry->name, masks_);
+  // 32-bit position arithmetic, wrapping as the display's own does; each entry adds the
+  // low 32 bits of its size.
+  const auto targetPosition = static_cast<std::int32_t>(static_cast<std::uint32_t>(monitor_.Position()) +
+                                                        (wanted ? static_cast<std::uint32_t>(entry->size) : 0u));
+  const std::string fullPath = JoinPath(folder_, entry->name);
+  platform::TargetStatus status;
+  if (wanted) {
+    status = target_.Status(entry->name);
+    wanted = IsSafe(*entry, fullPath, status);
+  }
+  const bool changesAttributes = wanted && fileAttr_ != 0;
+  std::uint32_t oldAttributes = 0;
+  if (changesAttributes && !ClearAttributesBefore(*entry, fullPath, status, &oldAttributes)) return false;
+  wanted = wanted && PassesFilters(*entry, status);
+  if (wanted) {
+    const Decision decision = CheckReadOnly(*entry, fullPath, status);
+    if (decision == Decision::kAbort) return false;
+    if (decision == Decision::kWrite && !Extract(index, *entry, fullPath)) return false;
+  }
+  if (changesAttributes && !RestoreAttributesAfter(*entry, fullPath, oldAttributes)) return false;
+  monitor_.SetPosition(targetPosition);
+  return true;
+}
+
+bool Unpacker::IsSafe(const ArchiveEntry& entry, const std::string& fullPath,
+                      const platform::TargetStatus& status) const {
+  if (entry.isLink) {
+    LogUnsafe(fullPath, "Link Error", "Stored entry " + entry.name + " is a symbolic link");
+    return false;
+  }
+  if (status.error == platform::error::kInvalidName || status.error == platform::error::kCantAccessFile) {
+    LogUnsafe(fullPath, "Path Error", "Stored name " + entry.name + " leads outside the destination folder");
+    return false;
+  }
+  return true;
+}
+
+void Unpacker::LogUnsafe(const std::string& fullPath, const std::string& title, const std::string& detail) const {
+  monitor_.Log(UnpackDetailMessage(fullPath, title, detail));
+}
+
+bool Unpacker::ClearAttributesBefore(const ArchiveEntry& entry, const std::string& fullPath,
+                                     platform::TargetStatus& status, std::uint32_t* oldAttributes) {
+  if (!status.IsFile()) return true;
+  *oldAttributes = status.attributes;
+  const bool cleared =
+      target_.SetAttributes(entry.name, status.attributes & ~std::uint32_t{fileAttr_}) == platform::error::kSuccess;
+  status = target_.Status(entry.name);
+  return cleared || ReportAttributeFailure(fullPath);
+}
+
+bool Unpacker::RestoreAttributesAfter(const ArchiveEntry& entry, const std::string& fullPath,
+                                      std::uint32_t oldAttributes) {
+  // Nothing was there and nothing was written: no attributes to give.
+  if (!target_.Status(entry.name).IsFile()) return true;
+  const std::uint32_t attributes = fileAttr_ | oldAttributes | platform::attr::kArchive;
+  return target_.SetAttributes(entry.name, attributes) == platform::error::kSuccess || ReportAttributeFailure(fullPath);
+}
+
+bool Unpacker::ReportAttributeFailure(const std::string& fullPath) {
+  const std::string message = core::Format(Text(setupstrings::IDS_CANNOT_SET_FILE_ATTRIBUTES), {fullPath});
+  monitor_.Log(message);
+  if (monitor_.Silent || monitor_.AskContinueAbort(message) != 2) return true;
+  monitor_.AbortFlag = true;
+  return false;
+}
+
+bool Unpacker::PassesFilters(const ArchiveEntry& entry, const platform::TargetStatus& status) const {
+  if (newerOnly_ && status.IsFile() && DosResolution(status.lastWrite) >= DosResolution(entry.time)) return false;
+  if (unpackMode_ == 1) return status.IsFile();
+  if (unpackMode_ == 2) return !status.IsFile();
+  return true;
+}
+
+Decision Unpacker::CheckReadOnly(const ArchiveEntry& entry, const std::string& fullPath,
+                                 platform::TargetStatus& status) {
+  monitor_.RetryFlag = false;
+  for (int asked = 0;; ++asked) {
+    ProcessMessages();
+    if (!IsReadOnlyFile(status)) return Decision::kWrite;
+    const std::string message = UnpackDetailMessage(fullPath, "ReadOnly Error", "Target file is marked as readonly");
+    monitor_.Log(message);
+    if (monitor_.Silent || asked == kMaxEntryAttempts) return Decision::kSkip;
+    switch (monitor_.AskContinueRetryAbort(message)) {
+      case 1:
+        return Decision::kSkip;
+      case 3:
+        monitor_.AbortFlag = true;
+        return Decision::kAbort;
+      default:
+        status = target_.Status(entry.name);
+        break;
+    }
+  }
+}
+
+bool Unpacker::Extract(zip_uint64_t index, const ArchiveEntry& entry, const std::string& fullPath) {
+  monitor_.RetryFlag = true;
+  for (int attempt = 0; monitor_.RetryFlag && attempt < kMaxEntryAttempts; ++attempt) {
+    ProcessMessages();
+    if (monitor_.AbortFlag) return false;
+    const Attempt result = ExtractOnce(index, entry, fullPath);
+    if (result.written > 0) {
+      monitor_.RetryFlag = false;
+      if (monitor_.AbortFlag) return false;
+      NoteInRecord(entry.name);
+    } else if (!result.answered) {
+      // Nothing failed that an answer could change (a folder entry): trying again writes nothing either.
+      monitor_.RetryFlag = false;
+    }
+  }
+  monitor_.RetryFlag = false;
+  return true;
+}
+
+Unpacker::Attempt Unpacker::ExtractOnce(zip_uint64_t index, const ArchiveEntry& entry, const std::string& fullPath) {
+  monitor_.StartUnZip(fullPath, entry.size);
+  if (entry.isFolder) {
+    if (target_.CreateFolder(entry.name) == platform::error::kSuccess) return {};
+    monitor_.SkippingFile(srCreateError, fullPath);
+    return {0, true};
+  }
+  const EntryPtr data(zip_fopen_index(archive_, index, 0));
+  if (!data) {
+    const bool password = IsPasswordError(zip_error_code_zip(zip_get_error(archive_)));
+    monitor_.SkippingFile(password ? srBadPassword : srFileOpenError, fullPath);
+    return {0, true};
+  }
+  platform::TargetFile file;
+  if (target_.CreateFile(entry.name, file) != platform::error::kSuccess) {
+    monitor_.SkippingFile(srCreateError, fullPath);
+    return {0, true};
+  }
+  if (!CopyData(data.get(), entry, fullPath, file)) return {0, true};
+  if (file.Commit(entry.time) != platform::error::kSuccess) {
+    monitor_.SkippingFile(srFileOpenError, fullPath);
+    return {0, true};
+  }
+  return {1, false};
+}
+
+bool Unpacker::CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::string& fullPath,
+                        platform::TargetFile& file) {
+  std::uint64_t done = 0;
+  std::int32_t percent = -1;
+  for (;;) {
+    const zip_int64_t length = zip_fread(data, buffer_.data(), buffer_.size());
+    if (length < 0) {
+      // A CRC that does not match, or data that cannot be inflated: the entry is damaged.
+      monitor_.BadCRC(CrcOfWritten(file), entry.crc, fullPath);
+      return false;
+    }
+    if (length > 0 &&
+        file.Write(std::string_view(buffer_.data(), static_cast<std::size_t>(length))) != platform::error::kSuccess) {
+      monitor_.SkippingFile(srCreateError, fullPath);
+      return false;
+    }
+    done += static_cast<std::uint64_t>(length);
+    const auto reached =
+        static_cast<std::int32_t>(entry.size == 0 ? 100 : std::min<std::uint64_t>(done * 100 / entry.size, 100));
+    if (reached != percent) {
+      percent = reached;
+      monitor_.FilePercentDone(percent);
+    }
+    if (length == 0) return true;
+  }
+}
+
+void Unpacker::NoteInRecord(const std::string& name) {
+  if (!cleanUpIni_) return;
+  try {
+    cleanUpIni_->WriteString(section_, name, "");
+  } catch (const std::exception&) {
+    if (cleanUpWriteFailed_) return;
+    cleanUpWriteFailed_ = true;
+    const std::string message =
+        core::Format(Text(setupstrings::IDS_CLEANUP_RECORD_WRITE_FAILED), {cleanUpIni_->FileName()});
+    monitor_.Log(message);
+    if (!monitor_.Silent) ShowMsgOk(Text(setupstrings::IDS_CAPTION_WARNING), message, mtWarning);
+  }
+}
+
+void ReportUnreadableArchive(const std::string& archiveName, const std::string& errorText,
+                             const TProgressMonitor& monitor) {
+  const std::string message =
+      core::Format(Text(setupstrings::IDS_ARCHIVE_UNREADABLE) + "\r(%s)", {archiveName, errorText});
+  if (!monitor.Silent) ShowMsgOk(Text(setupstrings::IDS_CAPTION_SETUP_ERROR), message, mtError);
+  monitor.Log(message);
 }
 
 }  // namespace
@@ -25,31 +492,39 @@ bool MatchesMaskList(std::string_view name, std::string_view masks) {
 }
 
 std::int32_t ArchiveMatchSize(const std::string& archiveName, std::string_view masks) {
-  const std::optional<std::string> native = platform::ToNativePath(archiveName);
-  if (!native) return 0;
-  int error = 0;
-  zip_t* archive = zip_open(native->c_str(), ZIP_RDONLY, &error);
-  if (archive == nullptr) return 0;
+  std::string unusedError;
+  const ArchivePtr archive = OpenArchive(archiveName, &unusedError);
+  if (!archive) return 0;
   std::uint32_t sum = 0;
-  const zip_int64_t entries = zip_get_num_entries(archive, 0);
+  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < entries; ++i) {
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0) continue;
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0) continue;
     if ((stat.valid & ZIP_STAT_NAME) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) continue;
     if (MatchesMaskList(BareName(stat.name), masks)) sum += static_cast<std::uint32_t>(stat.size);
   }
-  zip_discard(archive);
   return static_cast<std::int32_t>(sum);
 }
 
-}  // namespace setup
-
-namespace setup {
-
-void UnpackArchive(const std::string&, const std::vector<std::string>&, bool, std::int32_t, std::uint16_t,
-                   TProgressMonitor& Monitor, core::MemIniFile*, bool&, const std::string&) {
-  Monitor.AbortFlag = true;  // placeholder until the unpacker lands
+void UnpackArchive(const std::string& ArchiveName, const std::vector<std::string>& MaskList, bool NewerOnly,
+                   std::int32_t UnpackMode, std::uint16_t FileAttr, TProgressMonitor& Monitor,
+                   core::MemIniFile* CleanUpIni, bool& CleanUpWriteFailed, const std::string& Section) {
+  Monitor.AbortFlag = false;
+  std::string errorText;
+  const ArchivePtr archive = OpenArchive(ArchiveName, &errorText);
+  if (!archive) {
+    ReportUnreadableArchive(ArchiveName, errorText, Monitor);
+    return;
+  }
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  if (count <= 0) return;
+  Unpacker unpacker(archive.get(), MaskList, NewerOnly, UnpackMode, FileAttr, Monitor, CleanUpIni, CleanUpWriteFailed,
+                    Section);
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    ProcessMessages();
+    if (Monitor.AbortFlag || !unpacker.UnpackEntry(index)) return;
+  }
 }
 
 }  // namespace setup

@@ -23,10 +23,18 @@ bool MatchesMaskList(std::string_view name, std::string_view masks);
 // unpacking reports it.
 std::int32_t ArchiveMatchSize(const std::string& archiveName, std::string_view masks);
 
+// How often one entry is tried, and its read-only target checked, before it counts as
+// skipped: a question that keeps being answered with Retry (or not at all) ends.
+inline constexpr int kMaxEntryAttempts = 10;
+
 // Extracts the entries of the archive that match one of the masks (stored folder and
-// name together) into the current folder. The outcome is read from Monitor.AbortFlag.
-// Every written file is noted as an empty-valued key in CleanUpIni's Section; the first
-// failure to note one is reported and sets CleanUpWriteFailed.
+// name together, "\" between folders) into the current folder. The outcome is read from
+// Monitor.AbortFlag. Every written file is noted as an empty-valued key in CleanUpIni's
+// Section; the first failure to note one is reported and sets CleanUpWriteFailed.
+// Nothing is written outside the current folder: entries with absolute paths or drives,
+// entries that climb out with "..", symbolic-link entries and entries that lead through
+// a symbolic link to a place outside are skipped and logged. An entry that fails its
+// check leaves no file behind.
 void UnpackArchive(const std::string& ArchiveName, const std::vector<std::string>& MaskList, bool NewerOnly,
                    std::int32_t UnpackMode, std::uint16_t FileAttr, TProgressMonitor& Monitor,
                    core::MemIniFile* CleanUpIni, bool& CleanUpWriteFailed, const std::string& Section);

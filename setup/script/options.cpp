@@ -487,10 +487,10 @@ bool TCommonFileList::CopyCommonFiles(bool Silent, std::vector<std::string>* Err
   return reboot;
 }
 
-void TCommonFileList::SaveToIniFile(core::MemIniFile* ini, const std::string& Section,
-                                    const std::string& Keysuffix) const {
+void TCommonFileList::SaveToIniFile(core::MemIniFile* ini, const std::string& Section, int number) const {
   for (std::size_t i = 0; i < Count(); ++i) {
-    if (const auto* command = ItemAs<TCommonFileCmd>(i)) command->SaveToIniFile(ini, Section, Keysuffix + std::to_string(i));
+    if (const auto* command = ItemAs<TCommonFileCmd>(i))
+      command->SaveToIniFile(ini, Section, std::to_string(number + static_cast<int>(i)));
   }
 }
 

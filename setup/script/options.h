@@ -232,8 +232,9 @@ class TCommonFileList : public TOptionList {
   void addCommonFileCmds(const std::string& Sourcepath, const std::string& CommonFolder,
                          const std::string& Commonfiles, bool doEncodeSysdir);
   bool CopyCommonFiles(bool Silent, std::vector<std::string>* ErrorLog) const;
-  // Command i (from 0) under the key suffix Keysuffix + i.
-  void SaveToIniFile(core::MemIniFile* ini, const std::string& Section, const std::string& Keysuffix) const;
+  // Command i (from 0) under the key number number + i, so that LoadFromIniFile with
+  // the same number reads the list back.
+  void SaveToIniFile(core::MemIniFile* ini, const std::string& Section, int number) const;
   // From the number on, while Files<n> and CommonFolder<n> are both given.
   void LoadFromIniFile(const core::IniReader* ini, const std::string& Section, int number);
 };

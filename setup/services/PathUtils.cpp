@@ -60,6 +60,10 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return result;
 }
 
+std::string IncludeTrailingBackslash(const std::string& folder) {
+  return EndsWithBackslash(folder) ? folder : folder + '\\';
+}
+
 std::string DrivePart(const std::string& path) {
   if (const std::size_t end = DriveColonEnd(path); end != 0) return path.substr(0, end);
   if (path.rfind("\\\\", 0) == 0) return path.substr(0, path.find('\\', 2));

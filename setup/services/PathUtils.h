@@ -10,6 +10,8 @@ namespace setup {
 
 // Joins with exactly one backslash between folder and name.
 std::string JoinPath(const std::string& folder, const std::string& name);
+// The folder with a final backslash (one is added only when it has none).
+std::string IncludeTrailingBackslash(const std::string& folder);
 // "C:" for a drive path, "\\server" for a network path, else empty.
 std::string DrivePart(const std::string& path);
 

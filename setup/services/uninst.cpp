@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "localisation/Language.h"
+#include "platform/Registry.h"
 
 namespace setup {
 
@@ -61,6 +62,28 @@ bool TUnInstallInfo::AddToIniFile(core::MemIniFile* inifile, std::string_view Se
   for (int index = 1; index <= kLastIndex; ++index)
     if (!PlaceTaken(*inifile, Section, index)) return SaveToIniFile(inifile, Section, index);
   return false;
+}
+
+platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpIni, const MacroExpander& expand) {
+  using platform::RootKey;
+  const std::string path = UninstallKeyPath(Key);
+  platform::ErrorCode written = platform::error::kSuccess;
+  if (platform::RegistryCreateKey(RootKey::kLocalMachine, path) == platform::error::kSuccess) {
+    const auto write = [&](const char* name, const std::string& value) {
+      if (written == platform::error::kSuccess)
+        written = platform::RegistryWriteString(RootKey::kLocalMachine, path, name, value);
+    };
+    write("DisplayName", DisplayName);
+    write("Publisher", Publisher);
+    UninstallString = expand(UninstallString);
+    write("Uninstallstring", UninstallString);
+  }
+  if (CleanUpIni) SaveToIniFile(CleanUpIni, "Uninstall", kNoIndex);
+  return written;
+}
+
+std::string UninstallKeyPath(std::string_view key) {
+  return "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + std::string(key);
 }
 
 void MergeUninstallExternals(core::MemIniFile* inifile, const std::vector<TUnInstallInfo>& list) {

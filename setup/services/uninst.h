@@ -13,6 +13,7 @@
 
 #include "core/IniReader.h"
 #include "core/MemIniFile.h"
+#include "platform/Errors.h"
 
 namespace setup {
 
@@ -39,7 +40,19 @@ struct TUnInstallInfo {
   // Writes the entry into the first free place (unnumbered, then 1 to 10); false when
   // Key is empty or all eleven places are taken.
   bool AddToIniFile(core::MemIniFile* inifile, std::string_view Section) const;
+
+  // Registers the entry with the list of installed programs: values "DisplayName",
+  // "Publisher" and "Uninstallstring" of HKEY_LOCAL_MACHINE\<UninstallKeyPath(Key)>,
+  // UninstallString expanded again first. A key that cannot be created writes nothing
+  // and is no error. Then, when a clean-up record is given, the entry goes into its
+  // section "Uninstall" (unnumbered), also after a failed write, since the key may
+  // exist by then. Returns the error of a failed value write.
+  platform::ErrorCode RegisterUninstall(core::MemIniFile* CleanUpIni, const MacroExpander& expand);
 };
+
+// Where the system's list of installed programs keeps an entry: the path below
+// HKEY_LOCAL_MACHINE.
+std::string UninstallKeyPath(std::string_view key);
 
 // Merges the records into section "UninstallExternals": a record whose Key is stored
 // already replaces that entry, a new one takes the first free place.

@@ -247,3 +247,25 @@ TEST(AppendToFile, CreatesAppendsAndHonoursReadOnly) {
 }
 
 }  // namespace
+
+// Links are seen as links, and one entry has one final name whatever drive, case or
+// link leads to it.
+TEST(Links, AreSeenAndResolvedToOneFinalName) {
+  TempState state;
+  state.SetPlatformIni("[Drives]\nD=" + state.Root() + "\n");
+  state.WriteNative("drive_c/Data/file.txt", "x");
+  fs::create_directory_symlink(state.Native("drive_c/Data"), state.Native("drive_c/Link"));
+  fs::create_symlink(state.Native("drive_c/Data/file.txt"), state.Native("drive_c/file.lnk"));
+
+  EXPECT_TRUE(IsSymbolicLink("C:\\Link"));
+  EXPECT_TRUE(IsSymbolicLink("c:\\FILE.LNK"));
+  EXPECT_FALSE(IsSymbolicLink("C:\\Link\\file.txt"));
+  EXPECT_FALSE(IsSymbolicLink("C:\\Data"));
+  EXPECT_FALSE(IsSymbolicLink("C:\\missing"));
+
+  for (const char* path : {"C:\\Data\\file.txt", "c:\\data\\FILE.TXT", "C:\\Link\\file.txt", "C:\\file.lnk",
+                           "D:\\drive_c\\Data\\file.txt", "C:\\Link\\..\\Data\\file.txt"})
+    EXPECT_EQ(GetFinalPathName(path), "C:\\Data\\file.txt") << path;
+  EXPECT_EQ(GetFinalPathName("D:\\drive_c\\"), "C:\\");
+  EXPECT_EQ(GetFinalPathName("C:\\missing"), "");
+}

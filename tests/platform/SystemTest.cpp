@@ -44,6 +44,7 @@ TEST(System, PlacesSpecialFoldersWhereTheDesktopLooks) {
   EXPECT_EQ(GetSpecialFolder(SpecialFolder::kCommonPrograms), "Z:\\usr\\local\\share\\applications");
   EXPECT_EQ(GetSpecialFolder(SpecialFolder::kStartup), "C:\\home\\.config\\autostart");
   EXPECT_EQ(GetSpecialFolder(SpecialFolder::kAppData), "C:\\home\\.config");
+  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kProfile), "C:\\home");
 
   state.SetVariable("XDG_DATA_HOME", state.Native("drive_c/data"));
   state.SetVariable("XDG_DESKTOP_DIR", state.Native("drive_c/Skrivebord"));

@@ -38,6 +38,9 @@ class ScriptedInstallerUi final : public setup::InstallerUi {
   ScriptedInstallerUi(std::initializer_list<Press> presses) : presses_(presses) {
     previous_ = setup::SetInstallerUi(this);
   }
+  explicit ScriptedInstallerUi(const std::vector<Press>& presses) : presses_(presses.begin(), presses.end()) {
+    previous_ = setup::SetInstallerUi(this);
+  }
   ~ScriptedInstallerUi() override { setup::SetInstallerUi(previous_); }
   ScriptedInstallerUi(const ScriptedInstallerUi&) = delete;
   ScriptedInstallerUi& operator=(const ScriptedInstallerUi&) = delete;

@@ -49,6 +49,9 @@ TempState::TempState(const std::string& platformIni)
     Save(name);
     ::unsetenv(name);
   }
+  // Shortcuts and desktop folders of a test land in its own home.
+  Save("HOME");
+  ::setenv("HOME", (root_ + "/home").c_str(), 1);
   SetPlatformIni(platformIni);
 }
 

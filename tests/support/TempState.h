@@ -1,6 +1,7 @@
 #pragma once
 // A private state folder for one test: $NORVANE_ROOT points at a fresh temporary
-// folder with drive C: at <root>/drive_c, and the platform layer is reloaded. The
+// folder with drive C: at <root>/drive_c, $HOME points at <root>/home (the XDG
+// variables are unset), and the platform layer is reloaded. The
 // previous environment and working folder are restored and the folder removed afterwards.
 #include <optional>
 #include <string>

@@ -123,7 +123,7 @@ TEST_F(SilentRun, WorkOfThisBuildReadsTheOptionsAndStopsWhereItsWorkEnds) {
   EXPECT_EQ(engine.MainOptionList->Count(), 1u);
   const std::string log = platform::ReadFileBytes(engine.LogFileName()).value_or("");
   EXPECT_NE(log.find("Read Options\r\nStart Info\r\nUser Accept Licenses\r\nWhere To Install\r\nCheck Installpath\r\n"
-                     "Checking the installation folder is not available in this build of setup.\r\nTerminate\r\n"),
+                     "The installation folder C:\\ cannot be created.\r\nTerminate\r\n"),
             std::string::npos)
       << log;
 }

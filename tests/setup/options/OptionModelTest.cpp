@@ -279,10 +279,10 @@ TEST_F(CommonFilesTest, ListSavesAndLoadsItsCommands) {
   list.addCommonFileCmds("C:\\src2", "C:\\common2", "b.dll;c.dll", false);
   ASSERT_EQ(list.Count(), 2u);
   core::MemIniFile ini;
-  list.SaveToIniFile(&ini, "CommonFiles", "");
-  EXPECT_EQ(ini.ReadString("CommonFiles", "Files1", ""), "b.dll;c.dll");
+  list.SaveToIniFile(&ini, "CommonFiles", 1);
+  EXPECT_EQ(ini.ReadString("CommonFiles", "Files2", ""), "b.dll;c.dll");
   TCommonFileList loaded;
-  loaded.LoadFromIniFile(&ini, "CommonFiles", 0);
+  loaded.LoadFromIniFile(&ini, "CommonFiles", 1);
   ASSERT_EQ(loaded.Count(), 2u);
   EXPECT_EQ(loaded.ItemAs<TCommonFileCmd>(1)->Sourcepath, "C:\\src2");
   EXPECT_FALSE(loaded.CopyCommonFiles(true, nullptr));

@@ -1,0 +1,307 @@
+// Writing many files below one folder: folders resolved and created once, new files
+// without a name until they are committed.
+#include "platform/TargetFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/posix/AtomicSave.h"
+#include "platform/posix/Attributes.h"
+#include "platform/posix/CaseFold.h"
+#include "platform/posix/Native.h"
+#include "platform/posix/PathView.h"
+
+namespace platform {
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The components of a path below the folder: "" and "." components are dropped and ".."
+// takes the previous one back, but never climbs above the folder.
+ErrorCode SplitRelative(std::string_view relative, std::vector<std::string>* parts) {
+  if (!relative.empty() && (relative[0] == '\\' || relative[0] == '/')) return error::kInvalidName;
+  if (relative.size() >= 2 && relative[1] == ':' && IsLetter(relative[0])) return error::kInvalidName;
+  if (relative.find('\0') != std::string_view::npos) return error::kInvalidName;
+  std::size_t pos = 0;
+  while (pos <= relative.size()) {
+    const std::size_t end = std::min(relative.find_first_of("\\/", pos), relative.size());
+    const std::string_view part = relative.substr(pos, end - pos);
+    pos = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (parts->empty()) return error::kInvalidName;
+      parts->pop_back();
+      continue;
+    }
+    parts->emplace_back(part);
+  }
+  return error::kSuccess;
+}
+
+// An empty folder holds, from now on, only what is put there.
+bool IsEmptyFolder(const std::string& nativePath) {
+  DIR* dir = ::opendir(nativePath.c_str());
+  if (!dir) return false;
+  bool empty = true;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") {
+      empty = false;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return empty;
+}
+
+std::optional<std::string> RealPath(const std::string& nativePath) {
+  char* real = ::realpath(nativePath.c_str(), nullptr);
+  if (!real) return std::nullopt;
+  std::string text(real);
+  std::free(real);
+  return text;
+}
+
+}  // namespace
+
+struct TargetFolder::State {
+  struct Folder {
+    std::string native;
+    bool ours = false;                                   // created here: holds only what was put there
+    std::unordered_map<std::string, std::string> names;  // ours: folded name -> name as created
+  };
+  // An entry found in a folder; links are followed (and must stay inside).
+  struct Entry {
+    std::string native;
+    bool exists = false;
+    struct stat status {};
+  };
+
+  ErrorCode error = error::kSuccess;
+  std::string real;                                 // the folder with its links resolved
+  bool unnamedFiles = false;                        // files can be created without a name and linked later
+  std::unordered_map<std::string, Folder> folders;  // by folded relative path; "" is the folder
+
+  bool Inside(const std::string& realPath) const {
+    if (real == "/" || realPath == real) return true;
+    return realPath.size() > real.size() && realPath.compare(0, real.size(), real) == 0 && realPath[real.size()] == '/';
+  }
+
+  ErrorCode LookUp(Folder& folder, const std::string& name, Entry* entry) const {
+    if (folder.ours) {
+      const auto known = folder.names.find(posix::FoldCase(name));
+      entry->native = posix::JoinNative(folder.native, known == folder.names.end() ? name : known->second);
+      entry->exists = known != folder.names.end() && ::lstat(entry->native.c_str(), &entry->status) == 0;
+    } else {
+      posix::NativeChild child = posix::LookUpChild(folder.native, name);
+      entry->native = std::move(child.path);
+      entry->exists = child.exists;
+      entry->status = child.status;
+    }
+    if (!entry->exists || !S_ISLNK(entry->status.st_mode)) return error::kSuccess;
+    // A link is followed only when it stays inside; a dangling one leads nowhere known.
+    std::optional<std::string> target = RealPath(entry->native);
+    if (!target || !Inside(*target) || ::stat(target->c_str(), &entry->status) != 0) return error::kCantAccessFile;
+    entry->native = std::move(*target);
+    return error::kSuccess;
+  }
+
+  // The folder of parts[0..count); *found is null when it does not exist and create is
+  // false.
+  ErrorCode FindFolder(const std::vector<std::string>& parts, std::size_t count, bool create, Folder** found) {
+    if (error != error::kSuccess) return error;
+    Folder* folder = &folders.at("");
+    std::string key;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string folded = posix::FoldCase(parts[i]);
+      key += '\\';
+      key += folded;
+      if (const auto known = folders.find(key); known != folders.end()) {
+        folder = &known->second;
+        continue;
+      }
+      Entry entry;
+      if (const ErrorCode e = LookUp(*folder, parts[i], &entry); e != error::kSuccess) return e;
+      Folder next;
+      next.native = entry.native;
+      if (entry.exists) {
+        if (!S_ISDIR(entry.status.st_mode)) {
+          *found = nullptr;
+          return create ? error::kAlreadyExists : error::kSuccess;
+        }
+        next.ours = IsEmptyFolder(next.native);
+      } else {
+        if (!create) {
+          *found = nullptr;
+          return error::kSuccess;
+        }
+        if (::mkdir(entry.native.c_str(), 0777) != 0) return posix::ErrorFromErrno(errno);
+        posix::NoteEntryAdded(entry.native);
+        if (folder->ours) folder->names.emplace(folded, parts[i]);
+        next.ours = true;
+      }
+      folder = &folders.emplace(key, std::move(next)).first->second;
+    }
+    *found = folder;
+    return error::kSuccess;
+  }
+
+  // The entry a relative path names; entry->exists is false when its folder is missing.
+  ErrorCode Find(const std::string& relative, Entry* entry) {
+    std::vector<std::string> parts;
+    if (const ErrorCode e = SplitRelative(relative, &parts); e != error::kSuccess) return e;
+    if (parts.empty()) return error::kInvalidName;
+    Folder* folder = nullptr;
+    if (const ErrorCode e = FindFolder(parts, parts.size() - 1, false, &folder); e != error::kSuccess) return e;
+    if (!folder) return error::kSuccess;
+    return LookUp(*folder, parts.back(), entry);
+  }
+};
+
+TargetFolder::TargetFolder(const std::string& folder) : state_(std::make_unique<State>()) {
+  const posix::NativePath native = posix::ResolveNative(folder);
+  if (native.error != error::kSuccess) {
+    state_->error = native.error;
+    return;
+  }
+  std::optional<std::string> real = RealPath(native.path);
+  struct stat st {};
+  if (!real || ::stat(real->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    state_->error = error::kPathNotFound;
+    return;
+  }
+  state_->real = std::move(*real);
+  State::Folder& root = state_->folders[""];
+  root.native = native.path;
+  root.ours = IsEmptyFolder(root.native);
+  state_->unnamedFiles = ::access("/proc/self/fd", X_OK) == 0;
+}
+
+TargetFolder::~TargetFolder() = default;
+
+TargetStatus TargetFolder::Status(const std::string& relative) {
+  State::Entry entry;
+  TargetStatus status;
+  status.error = state_->Find(relative, &entry);
+  if (status.error == error::kSuccess && entry.exists) {
+    status.attributes = posix::AttributesOf(entry.native, entry.status);
+    status.lastWrite = static_cast<FileTime>(entry.status.st_mtim.tv_sec);
+  }
+  return status;
+}
+
+ErrorCode TargetFolder::SetAttributes(const std::string& relative, std::uint32_t attributes) {
+  State::Entry entry;
+  if (const ErrorCode e = state_->Find(relative, &entry); e != error::kSuccess) return e;
+  if (!entry.exists) return error::kFileNotFound;
+  return posix::SetNativeAttributes(entry.native, attributes);
+}
+
+ErrorCode TargetFolder::CreateFolder(const std::string& relative) {
+  std::vector<std::string> parts;
+  if (const ErrorCode e = SplitRelative(relative, &parts); e != error::kSuccess) return e;
+  State::Folder* folder = nullptr;
+  return state_->FindFolder(parts, parts.size(), true, &folder);
+}
+
+ErrorCode TargetFolder::CreateFile(const std::string& relative, TargetFile& file) {
+  file.Discard();
+  file.target_.clear();
+  file.temporary_.clear();
+  std::vector<std::string> parts;
+  if (const ErrorCode e = SplitRelative(relative, &parts); e != error::kSuccess) return e;
+  if (parts.empty()) return error::kInvalidName;
+  State::Folder* folder = nullptr;
+  if (const ErrorCode e = state_->FindFolder(parts, parts.size() - 1, true, &folder); e != error::kSuccess) return e;
+  State::Entry entry;
+  if (const ErrorCode e = state_->LookUp(*folder, parts.back(), &entry); e != error::kSuccess) return e;
+
+  int fd = -1;
+  if (entry.exists) {
+    // Replacing a file: a named temporary file beside it takes over its identity.
+    posix::SaveTarget target;
+    if (const ErrorCode e = posix::PrepareSaveTarget(entry.native, &target); e != error::kSuccess) return e;
+    if (const ErrorCode e = posix::CreateTemporaryBeside(target.native, &fd, &file.temporary_); e != error::kSuccess)
+      return e;
+    posix::KeepFileIdentity(fd, target);
+    file.handle_ = fd;
+    file.target_ = std::move(target.native);
+    return error::kSuccess;
+  }
+  if (folder->ours) folder->names.emplace(posix::FoldCase(parts.back()), parts.back());
+  if (state_->unnamedFiles) {
+    fd = ::open(folder->native.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return posix::ErrorFromErrno(errno);
+  }
+  if (fd < 0) {
+    // The file system cannot hold unnamed files.
+    if (const ErrorCode e = posix::CreateTemporaryBeside(entry.native, &fd, &file.temporary_); e != error::kSuccess)
+      return e;
+  }
+  file.handle_ = fd;
+  file.target_ = std::move(entry.native);
+  return error::kSuccess;
+}
+
+TargetFile::~TargetFile() { Discard(); }
+
+ErrorCode TargetFile::Write(std::string_view bytes) {
+  if (!IsOpen()) return error::kInvalidParameter;
+  return posix::WriteAll(static_cast<int>(handle_), bytes);
+}
+
+ErrorCode TargetFile::ReadBack(const std::function<void(std::string_view piece)>& take) const {
+  if (!IsOpen()) return error::kInvalidParameter;
+  std::vector<char> buffer(1 << 16);
+  for (off_t offset = 0;;) {
+    const ssize_t length = ::pread(static_cast<int>(handle_), buffer.data(), buffer.size(), offset);
+    if (length == 0) return error::kSuccess;
+    if (length < 0) {
+      if (errno == EINTR) continue;
+      return error::kReadFault;
+    }
+    take(std::string_view(buffer.data(), static_cast<std::size_t>(length)));
+    offset += length;
+  }
+}
+
+ErrorCode TargetFile::Commit(FileTime lastWrite) {
+  if (!IsOpen()) return error::kInvalidParameter;
+  const int fd = static_cast<int>(handle_);
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(lastWrite), 0}};
+  if (::futimens(fd, times) != 0) {
+    const ErrorCode e = posix::ErrorFromErrno(errno);
+    Discard();
+    return e;
+  }
+  handle_ = -1;
+  if (!temporary_.empty()) return posix::CommitTemporary(fd, temporary_, target_, false);
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const bool linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  const ErrorCode e = linked ? error::kSuccess : posix::ErrorFromErrno(errno);
+  ::close(fd);
+  if (linked) posix::NoteEntryAdded(target_);
+  return e;
+}
+
+void TargetFile::Discard() {
+  if (!IsOpen()) return;
+  const int fd = static_cast<int>(std::exchange(handle_, -1));
+  if (temporary_.empty())
+    ::close(fd);
+  else
+    posix::DiscardTemporary(fd, temporary_);
+}
+
+}  // namespace platform

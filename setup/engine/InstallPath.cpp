@@ -1,0 +1,299 @@
+#include "setup/engine/InstallPath.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/Lists.h"
+#include "core/Text.h"
+#include "lexmod/SetupStrings.h"
+#include "platform/FileSystem.h"
+#include "setup/engine/RunState.h"
+#include "setup/engine/StepTexts.h"
+#include "setup/engine/setupengine.h"
+#include "setup/script/Loadinif.h"
+#include "setup/services/PathUtils.h"
+#include "setup/wizard/Msgdlg.h"
+
+namespace setup {
+namespace {
+
+using namespace setupstrings;
+
+TStopButtonPoll& StopButtonPoll() {
+  static TStopButtonPoll poll;
+  return poll;
+}
+
+// A bare drive letter names the drive's root.
+std::string WithDriveRoot(const std::string& path) { return path.size() == 1 ? path + ":\\" : path; }
+
+std::string WithoutTrailingBackslash(std::string path) {
+  if (path.size() > 3 && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+std::string LastFolderName(const std::string& path) { return FileNamePart(kFileName, WithoutTrailingBackslash(path)); }
+
+// The folder above, with its trailing backslash ("C:\A\B" and "C:\A\B\" give "C:\A\").
+std::string ParentFolder(const std::string& path) { return FileNamePart(kDirectory, WithoutTrailingBackslash(path)); }
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+  return core::FoldCase(text).find(core::FoldCase(part)) != std::string::npos;
+}
+
+int IndexOfNoCase(const std::vector<std::string>& list, const std::string& name) {
+  const auto found =
+      std::find_if(list.begin(), list.end(), [&](const std::string& entry) { return core::EqualsNoCase(entry, name); });
+  return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+std::string SelectedEntry(const std::vector<std::string>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[index] : std::string();
+}
+
+std::string SelectedInstallRoot() {
+  return SelectedEntry(LoaderContext().InstallRootList, LoaderContext().InstallRootIndex);
+}
+
+std::string SelectedSystemDir() { return SelectedEntry(LoaderContext().SystemDirList, LoaderContext().SystemDirIndex); }
+
+bool PathExists(const std::string& path) { return platform::GetFileAttributes(path) != platform::attr::kInvalid; }
+
+bool EnterExistingFolder(const std::string& folder) {
+  return platform::DirectoryExists(folder) && ChangeFolder(folder) == 0;
+}
+
+// The main options' folders: base joined with each option's RootLib.
+void SetMainOptionFolders(TSetupEngine& engine, const std::string& base) {
+  engine.MainOptionList = engine.NormalMainOptionList.get();
+  engine.CustomMainOptionList.reset();
+  if (!engine.MainOptionList) return;
+  for (std::size_t i = 0; i < engine.MainOptionList->Count(); ++i) {
+    TMainOption& option = *engine.MainOptionList->ItemAs<TMainOption>(i);
+    option.Path = JoinPath(base, option.RootLib);
+  }
+}
+
+bool FailWith(TSetupEngine& engine, std::uint16_t caption, const std::string& text, TMsgDlgType type) {
+  engine.LogAndShowMsg(StepText(caption), text, type);
+  return false;
+}
+
+// The text is logged; an interactive run also shows it (and so logs it once more).
+bool FailLoggedThenShown(TSetupEngine& engine, std::uint16_t caption, const std::string& text, TMsgDlgType type) {
+  engine.Log(text);
+  if (!engine.Silent) engine.LogAndShowMsg(StepText(caption), text, type);
+  return false;
+}
+
+// The base folder, entered and created: the user may have typed the installation's own
+// folder name at its end, which the installation appends itself.
+bool EnterBaseFolder(TSetupEngine& engine, const std::string& systemFolderName) {
+  std::string base = WithDriveRoot(RunState().InstallPath);
+  if (!systemFolderName.empty() && ContainsNoCase(base, systemFolderName) &&
+      core::EqualsNoCase(LastFolderName(base), systemFolderName))
+    base = ParentFolder(base);
+  if (EnterFolder(base) != TEnterFolder::kEntered)
+    return FailWith(engine, IDS_CAPTION_ERROR, StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {base}), mtError);
+  RunState().InstallPath = platform::GetCurrentFolder();
+  return true;
+}
+
+// An existing installation folder is only taken over when the user agrees.
+bool AcceptsExistingFolder(TSetupEngine& engine, const std::string& target) {
+  if (!PathExists(target) || engine.Silent) return true;
+  return ShowMsgYesNo(StepText(IDS_CAPTION_ATTENTION), StepText(IDS_FOLDER_EXISTS_QUESTION, {core::AsciiUpper(target)}),
+                      mtWarning) == 1;
+}
+
+bool CreateSystemFolder(TSetupEngine& engine, const std::string& target) {
+  platform::ForceDirectories(target);
+  if (!platform::DirectoryExists(target))
+    return FailWith(engine, IDS_CAPTION_SETUP_ERROR, StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {target}), mtError);
+  RunState().SystemPath = target;
+  return true;
+}
+
+bool CheckNewInstallation(TSetupEngine& engine) {
+  const TLoaderContext& context = LoaderContext();
+  const std::string root = SelectedInstallRoot();
+  if (!EnterBaseFolder(engine, root)) return false;
+  const std::string installPath = RunState().InstallPath;
+
+  std::string existing = installPath;
+  if (!core::EqualsNoCase(LastFolderName(existing), root)) existing = JoinPath(existing, root);
+  if (!context.SystemDirList.empty()) existing = JoinPath(existing, SelectedSystemDir());
+  if (!AcceptsExistingFolder(engine, existing)) return false;
+
+  if (context.InstallRootList.empty() && context.SystemDirList.empty() && context.WorkStationFolder.empty())
+    return FailWith(engine, IDS_CAPTION_SETUP_ERROR, StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {installPath}),
+                    mtError);
+  // Made absolute, so that the record and the setup copy stay in this folder whatever
+  // the current folder is later.
+  std::string target = installPath;
+  if (!context.InstallRootList.empty()) target = JoinPath(target, root);
+  if (!context.SystemDirList.empty()) target = JoinPath(target, SelectedSystemDir());
+  if (!CreateSystemFolder(engine, target)) return false;
+
+  // Without an InstallRoot the options lie directly in the base folder.
+  SetMainOptionFolders(engine, context.InstallRootList.empty() ? installPath : JoinPath(installPath, root));
+  engine.NextStep = StReadInstallIniExternals;
+  return true;
+}
+
+bool CheckUpdate(TSetupEngine& engine) {
+  TRunState& run = RunState();
+  TLoaderContext& context = LoaderContext();
+  std::string found;
+  const std::string start = WithDriveRoot(run.InstallPath);
+  if (EnterExistingFolder(start)) {
+    engine.Notify(saUpdate, smStartFindSystem);
+    found = FindInstalledSystem(engine, start);
+    engine.Notify(saUpdate, smFoundSystem);
+  }
+  if (found.empty())
+    return FailLoggedThenShown(engine, IDS_CAPTION_INFORMATION,
+                               StepText(IDS_SYSTEM_NOT_FOUND, {engine.SystemName, run.InstallPath}), mtInformation);
+
+  run.SystemPath = found;
+  std::string installPath = WithoutTrailingBackslash(context.SystemDirList.empty() ? found : ParentFolder(found));
+  context.InstallRootIndex = IndexOfNoCase(context.InstallRootList, LastFolderName(installPath));
+  if (context.InstallRootIndex != -1) installPath = ParentFolder(installPath);
+  run.InstallPath = installPath;
+  ChangeFolder(installPath);
+  const std::string optionBase =
+      context.InstallRootIndex == -1 ? installPath : JoinPath(installPath, SelectedInstallRoot());
+
+  if (!engine.OverrideVersionCheck) {
+    LoadVersionChecks(engine);
+    for (const TFileVersionCheck& check : engine.VersionCheckList)
+      if (!check.IsVersionOk())
+        return FailWith(engine, IDS_CAPTION_ERROR, StepText(IDS_VERSION_TEST_FAILED, {optionBase, check.ErrorText}),
+                        mtError);
+  }
+  SetMainOptionFolders(engine, optionBase);
+  LoadUpdatePaths(engine);
+  engine.NextStep = StReadInstallIniExternals;
+  return true;
+}
+
+bool RejectInstallPath(TSetupEngine& engine) {
+  return FailLoggedThenShown(engine, IDS_CAPTION_ERROR, StepText(IDS_INSTALL_FOLDER_UNUSABLE, {RunState().InstallPath}),
+                             mtError);
+}
+
+bool CheckWorkStationSetup(TSetupEngine& engine) {
+  const std::string root = LoaderContext().WorkStationFolder;
+  if (!EnterBaseFolder(engine, root)) return false;
+  const std::string target = JoinPath(RunState().InstallPath, root);
+  if (!AcceptsExistingFolder(engine, target) || !CreateSystemFolder(engine, target)) return false;
+  engine.NextStep = StReadInstallIniExternals;
+  return true;
+}
+
+bool CheckWorkStationUpdate(TSetupEngine& engine) {
+  TRunState& run = RunState();
+  if (!EnterExistingFolder(run.InstallPath)) return RejectInstallPath(engine);
+  run.SystemPath = run.InstallPath;
+  engine.NextStep = StReadInstallIniExternals;
+  return true;
+}
+
+bool IsSystemFolderName(const std::vector<std::string>& names, const std::string& name) {
+  return IndexOfNoCase(names, name) != -1;
+}
+
+// Folders of the system itself are never searched.
+bool IsWindowsFolder(const std::string& path) {
+  const std::string upper = core::AsciiUpper(path);
+  return upper.find(core::AsciiUpper(GetWindowsFolder())) != std::string::npos ||
+         upper.find(core::AsciiUpper(GetSystemFolder())) != std::string::npos;
+}
+
+struct TScanResult {
+  std::string found;
+  bool stopped = false;
+};
+
+// Asks whether a folder of the system's name is the installation to update; the
+// answer is 1 accept, 2 search on, 3 stop.
+std::uint16_t AskUseFoundFolder(TSetupEngine& engine, const std::string& folder) {
+  bool unused = false;
+  return ShowMsgDialog(StepText(IDS_CAPTION_SYSTEM_FOUND, {engine.SystemName}),
+                       StepText(IDS_USE_FOUND_FOLDER_QUESTION, {folder}), mtConfirmation, 3, StepText(IDS_BTN_MSG_YES),
+                       StepText(IDS_BTN_MSG_NO), StepText(IDS_BTN_STOP), "", false, "", unused);
+}
+
+// Depth-first by levels: the folder's own subfolders are offered first, then each of
+// them is searched in turn.
+TScanResult ScanFolder(TSetupEngine& engine, const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<std::string> deeper;
+  bool first = true;
+  for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, "*"), platform::attr::kDirectory)) {
+    if ((entry.attributes & platform::attr::kDirectory) == 0 || entry.name.starts_with('.')) continue;
+    const std::string full = JoinPath(folder, entry.name);
+    if (engine.OnStep) {
+      engine.Info = full;
+      engine.Notify(saUpdate, smFoundDir);
+    }
+    if (!first && engine.StopBtnHandle != 0 && StopButtonPoll() && StopButtonPoll()(engine.StopBtnHandle))
+      return {"", true};
+    first = false;
+    const std::uint32_t plain = entry.attributes & ~platform::attr::kArchive;
+    if (plain == platform::attr::kDirectory && IsSystemFolderName(names, entry.name)) {
+      if (engine.Silent) return {full, false};
+      switch (AskUseFoundFolder(engine, full)) {
+        case 1:
+          return {full, false};
+        case 3:
+          return {"", true};
+        default:
+          continue;
+      }
+    }
+    if (!IsWindowsFolder(full)) deeper.push_back(full);
+  }
+  for (const std::string& next : deeper) {
+    TScanResult result = ScanFolder(engine, next, names);
+    if (!result.found.empty() || result.stopped) return result;
+  }
+  return {};
+}
+
+}  // namespace
+
+void SetStopButtonPoll(TStopButtonPoll poll) { StopButtonPoll() = std::move(poll); }
+
+TEnterFolder EnterFolder(const std::string& folder) {
+  if (ChangeFolder(folder) == 0) return TEnterFolder::kEntered;
+  platform::ForceDirectories(folder);
+  if (!platform::DirectoryExists(folder)) return TEnterFolder::kNotCreated;
+  return ChangeFolder(folder) == 0 ? TEnterFolder::kEntered : TEnterFolder::kNotEntered;
+}
+
+bool CheckInstallPath(TSetupEngine& engine) {
+  switch (RunState().RunMode) {
+    case rmInstall:
+      if (engine.InstallMode == 1) return CheckNewInstallation(engine);
+      if (engine.InstallMode == 2) return CheckUpdate(engine);
+      return RejectInstallPath(engine);
+    case rmWorkStationSetup:
+      return CheckWorkStationSetup(engine);
+    case rmWorkStationUpdate:
+      return CheckWorkStationUpdate(engine);
+    default:
+      return false;
+  }
+}
+
+std::string FindInstalledSystem(TSetupEngine& engine, const std::string& start) {
+  const TLoaderContext& context = LoaderContext();
+  const std::vector<std::string>& names =
+      context.SystemDirList.empty() ? context.InstallRootList : context.SystemDirList;
+  engine.Info = StepText(IDS_SEARCHING_FOR, {core::JoinList(names)});
+  engine.Notify(saUpdate, smFindSystem);
+  if (IsSystemFolderName(names, LastFolderName(start))) return start;
+  return ScanFolder(engine, start, names).found;
+}
+
+}  // namespace setup

@@ -1,0 +1,34 @@
+#pragma once
+// The check of the installation folder (stCheckWhereTo) in every run mode, with the
+// search for an installed system when updating.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace setup {
+
+class TSetupEngine;
+
+// Checks InstallPath for the run mode and InstallMode: creates or finds the
+// installation folder, sets SystemPath and the main options' folders and, when it
+// passes, NextStep := StReadInstallIniExternals. A failure has been reported (shown
+// unless silent, logged) and leaves NextStep alone.
+bool CheckInstallPath(TSetupEngine& engine);
+
+// The installed system at or below start: start itself when its last folder name is
+// one of the system folder names, else the first folder the scan accepts. Empty when
+// nothing was found or the user stopped the scan.
+std::string FindInstalledSystem(TSetupEngine& engine, const std::string& start);
+
+// Whether the user has released the left mouse button on the Stop button that the
+// engine's StopBtnHandle names. The wizard installs the answer; without one the scan is
+// never stopped from here.
+using TStopButtonPoll = std::function<bool(std::intptr_t stopButton)>;
+void SetStopButtonPoll(TStopButtonPoll poll);
+
+// Entering a folder: change into it, creating it with all its parents when the change
+// fails.
+enum class TEnterFolder { kEntered, kNotCreated, kNotEntered };
+TEnterFolder EnterFolder(const std::string& folder);
+
+}  // namespace setup

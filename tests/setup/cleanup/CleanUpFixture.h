@@ -1,0 +1,128 @@
+#pragma once
+// A clean-up in a private state folder. Drive C: holds the installation C:\INST, the
+// user's own folder C:\users\me (with its desktop and programs folder), the all-users
+// folders C:\all\... and the temporary folder C:\temp. D: is the state folder, so that
+// D:\drive_c is a second name for C:\. Z: is the machine's root by default; here it is a
+// folder of the test's own, so that no fault can reach the machine. The engine runs
+// silently from stStart with the real clean-up work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lexmod/SetupStrings.h"
+#include "localisation/Language.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
+#include "setup/engine/RunState.h"
+#include "setup/engine/setupengine.h"
+#include "setup/script/Loadinif.h"
+#include "tests/support/TempState.h"
+
+namespace cleanuptest {
+
+namespace fs = std::filesystem;
+
+// One notification of the engine: what was shown.
+struct Shown {
+  setup::TStepMessage message;
+  std::vector<std::string> lines;
+};
+
+class CleanUpFixture : public ::testing::Test {
+ protected:
+  CleanUpFixture() {
+    state_.SetVariable("TMPDIR", state_.Native("drive_c/temp"));
+    state_.SetVariable("HOME", state_.Native("drive_c/users/me"));
+    for (const char* folder : {"drive_c/temp", "drive_c/users/me/Desktop", "drive_c/users/me/.local/share/applications",
+                               "drive_c/all/programs", "drive_c/all/desktop", "root"})
+      fs::create_directories(state_.Native(folder));
+    // The texts come from the modules beside the test program, found through Z:; a
+    // loaded module stays in use after Z: moves.
+    localisation::InitLanguage(std::vector<std::string>{});
+    localisation::SetLanguage("uk");
+    localisation::GetLanguageString(setupstrings::IDS_UNKNOWN);
+    state_.SetPlatformIni("[Drives]\nZ=" + state_.Native("root") + "\nD=" + state_.Root() +
+                          "\n[Folders]\nCommonPrograms=" + state_.Native("drive_c/all/programs") +
+                          "\nCommonDesktop=" + state_.Native("drive_c/all/desktop") + "\n");
+    setup::RunState() = setup::TRunState{};
+    setup::RunState().RunMode = setup::rmCleanUp;
+    setup::RunState().ScriptFile = "C:\\INST\\CLEANUP.INI";
+    setup::RunState().SourcePath = "C:\\INST\\";
+    setup::RunState().CommandLine = "C:\\INST\\setup /UNINSTALL /Q";
+    setup::ResetLoaderContext();
+  }
+
+  // Writes a native file below drive C: (folders created).
+  void File(const std::string& relative, const std::string& content = "x") const {
+    state_.WriteNative("drive_c/" + relative, content);
+  }
+  void Folder(const std::string& relative) const { fs::create_directories(state_.Native("drive_c/" + relative)); }
+  void ReadOnly(const std::string& relative) const {
+    fs::permissions(state_.Native("drive_c/" + relative),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  bool Exists(const std::string& relative) const {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(state_.Native("drive_c/" + relative), ignored));
+  }
+  void Record(const std::string& text) const { File("INST/CLEANUP.INI", text); }
+
+  // Every entry below the state folder ("/" after folders), links not followed; the log
+  // and the registry store are left out.
+  std::set<std::string> Tree() const {
+    std::set<std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(state_.Root()); it != fs::recursive_directory_iterator(); ++it) {
+      const std::string relative = it->path().lexically_relative(state_.Root()).string();
+      if ((relative.starts_with("drive_c/temp/") && relative.ends_with(".log")) || relative.starts_with("registry"))
+        continue;
+      entries.insert(relative + (it->is_directory() && !it->is_symlink() ? "/" : ""));
+    }
+    return entries;
+  }
+
+  // Runs the clean-up silently from stStart with logging; every notification is kept.
+  setup::TSetupEngine& RunCleanUp() {
+    engine_ = std::make_unique<setup::TSetupEngine>();
+    engine_->Silent = true;
+    engine_->doLog = true;
+    engine_->OnStep = [this](setup::TSetupEngine& engine) {
+      if (engine.StepAction() == setup::saUpdate) shown_.push_back({engine.StepMessage(), engine.InfoLines()});
+      if (onUpdate_ && engine.StepAction() == setup::saUpdate) onUpdate_(engine);
+    };
+    setup::OpenScript();
+    engine_->ExecuteStep();
+    setup::CloseScript();
+    return *engine_;
+  }
+
+  // The second line of every notification of that kind, in order.
+  std::vector<std::string> ShownItems(setup::TStepMessage message, std::size_t line = 1) const {
+    std::vector<std::string> items;
+    for (const Shown& shown : shown_)
+      if (shown.message == message && shown.lines.size() > line) items.push_back(shown.lines[line]);
+    return items;
+  }
+
+  std::vector<std::string> LogLines() const {
+    const std::string text = platform::ReadFileBytes(engine_->LogFileName()).value_or("");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(text.substr(start, end - start));
+    return lines;
+  }
+
+  static std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
+
+  testsupport::TempState state_;
+  std::unique_ptr<setup::TSetupEngine> engine_;
+  std::vector<Shown> shown_;
+  std::function<void(setup::TSetupEngine&)> onUpdate_;
+};
+
+}  // namespace cleanuptest

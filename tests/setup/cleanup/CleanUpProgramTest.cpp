@@ -1,0 +1,192 @@
+// The setup program removing an installation, started as a process the way the
+// installation's shortcut and the list of installed programs start it: "/CleanUp" hands
+// over to a temporary copy, "/UNINSTALL" runs in place. Afterwards the machine is as it
+// was before the installation, but for the log and the registry store.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Format.h"
+#include "lexmod/SetupStrings.h"
+#include "localisation/Language.h"
+#include "platform/FileNames.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+#include "tests/support/TempState.h"
+
+namespace cleanuptest {
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+const fs::path kBuiltProgram = NORVANE_SETUP_PROGRAM;
+const std::string kProgram = "setup" + std::string(platform::kExecutableSuffix);
+const std::string kModule = "setup_uk" + std::string(platform::kLibrarySuffix);
+constexpr platform::RootKey kMachine = platform::RootKey::kLocalMachine;
+const std::string kUninstallEntry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane Demo";
+
+const std::string kRecord =
+    "[Quil CleanUp]\nSystem=Demo\nVersion=1.0\n"
+    "[Quil CleanUp Directories]\nC:\\INST\\=1\n%SYSDIR%LIB=1\n%SYSDIR%LIB\\DEEP=1\n%SYSDIR%LOG=2\n"
+    "[C:\\INST\\]\n" + kProgram + "=\n" + kModule + "=\nREADME.TXT=\nLOCKED.DAT=\n"
+    "[%SYSDIR%LIB]\nA.DLL=\n[%SYSDIR%LIB\\DEEP]\nB.DAT=\n[%SYSDIR%LOG]\n*.LOG=\n"
+    "[Quil CleanUp Groups]\nC:\\users\\me\\.local\\share\\applications\\Norvane\\=\nC:\\users\\me\\Desktop\\=\n"
+    "[C:\\users\\me\\.local\\share\\applications\\Norvane\\]\nDemo.desktop=\nUninstall.desktop=\n"
+    "[C:\\users\\me\\Desktop\\]\nDemo.desktop=\n"
+    "[Language]\nLangCode=uk\n"
+    "[Uninstall]\nKey=Norvane Demo\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A private drive C: with the user's own folder C:\users\me and the temporary folder
+// C:\temp, and no display.
+class CleanUpProgramTest : public ::testing::Test {
+ protected:
+  CleanUpProgramTest() {
+    state_.SetVariable("TMPDIR", state_.Native("drive_c/temp"));
+    state_.SetVariable("HOME", state_.Native("drive_c/users/me"));
+    state_.SetVariable("DISPLAY", std::nullopt);
+    state_.SetVariable("LANG", "en_GB.UTF-8");
+    for (const char* folder :
+         {"drive_c/temp", "drive_c/users/me/Desktop", "drive_c/users/me/.local/share/applications"})
+      fs::create_directories(state_.Native(folder));
+    localisation::InitLanguage(std::vector<std::string>{});
+    localisation::SetLanguage("uk");
+  }
+
+  // What an installation of the demo product leaves: the setup copy with its language
+  // module and record, files with backups, folders, shortcuts and the uninstall entry.
+  void Install() const {
+    fs::create_directories(state_.Native("drive_c/INST"));
+    fs::copy_file(kBuiltProgram, state_.Native("drive_c/INST/" + kProgram));
+    fs::copy_file(kBuiltProgram.parent_path() / kModule, state_.Native("drive_c/INST/" + kModule));
+    for (const char* file : {"INST/README.TXT", "INST/README.~TXT", "INST/LOCKED.DAT", "INST/LIB/A.DLL",
+                             "INST/LIB/A.~DLL", "INST/LIB/DEEP/B.DAT", "INST/LOG/1.LOG", "INST/LOG/2.LOG",
+                             "users/me/.local/share/applications/Norvane/Demo.desktop",
+                             "users/me/.local/share/applications/Norvane/Uninstall.desktop",
+                             "users/me/Desktop/Demo.desktop"})
+      state_.WriteNative(std::string("drive_c/") + file, "x");
+    fs::create_directories(state_.Native("drive_c/INST/DOC"));
+    fs::permissions(state_.Native("drive_c/INST/LIB/A.DLL"), fs::perms::owner_write | fs::perms::group_write |
+                    fs::perms::others_write, fs::perm_options::remove);
+    state_.WriteNative("drive_c/INST/CLEANUP.INI", kRecord);
+    ASSERT_EQ(platform::RegistryWriteString(kMachine, kUninstallEntry, "DisplayName", "Demo"), 0u);
+  }
+
+  // Every entry below the state folder but the logs and the registry store, which a
+  // clean-up leaves by design.
+  std::set<std::string> Tree() const {
+    std::set<std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(state_.Root()); it != fs::recursive_directory_iterator(); ++it) {
+      const std::string relative = it->path().lexically_relative(state_.Root()).string();
+      if ((relative.starts_with("drive_c/temp/") && relative.ends_with(".log")) || relative.starts_with("registry"))
+        continue;
+      entries.insert(relative);
+    }
+    return entries;
+  }
+
+  static int Run(const std::string& commandLine) {
+    const platform::StartResult result = platform::StartProcess(commandLine, "", true);
+    EXPECT_EQ(result.error, platform::error::kSuccess) << commandLine;
+    EXPECT_TRUE(result.finished) << commandLine;
+    return static_cast<int>(result.exitCode);
+  }
+
+  // The lines of the one log in the temporary folder.
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::directory_iterator(state_.Native("drive_c/temp")))
+      if (entry.path().extension() == ".log") {
+        EXPECT_TRUE(lines.empty()) << "a second log " << entry.path();
+        lines = Lines(state_.ReadNative("drive_c/temp/" + entry.path().filename().string()));
+      }
+    return lines;
+  }
+
+  static std::string Text(std::uint16_t id, const std::string& argument) {
+    return core::Format(localisation::GetLanguageString(id), {argument});
+  }
+
+  testsupport::TempState state_;
+};
+
+TEST_F(CleanUpProgramTest, RemovesTheInstallationCompletely) {
+  for (const std::string road : {" /CLEANUP /Q", " /UNINSTALL /Q"}) {
+    SCOPED_TRACE(road);
+    const std::set<std::string> before = Tree();
+    Install();
+
+    EXPECT_EQ(Run("C:\\INST\\" + kProgram + road), 0);
+
+    EXPECT_EQ(Tree(), before);
+    EXPECT_FALSE(platform::RegistryKeyExists(kMachine, kUninstallEntry));
+    const Strings log = LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Terminate");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Clean up execute"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Clean up show errors"), 0);
+    for (const auto& entry : fs::directory_iterator(state_.Native("drive_c/temp"))) fs::remove(entry.path());
+  }
+}
+
+// A read-only file goes; a file that cannot be removed is reported once and keeps its
+// folder, which is reported too; everything else goes.
+TEST_F(CleanUpProgramTest, WhatCannotBeRemovedStaysAndIsReported) {
+  Install();
+  const std::string locked = state_.Native("drive_c/INST/LOCKED.DAT");
+  if (std::system(("chattr +i '" + locked + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "chattr +i is not available";
+  struct Unlock {
+    std::string file;
+    ~Unlock() { [[maybe_unused]] const int ignored = std::system(("chattr -i '" + file + "'").c_str()); }
+  } unlock{locked};
+
+  EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /CLEANUP /Q"), 0);
+
+  std::set<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(state_.Native("drive_c/INST")))
+    left.insert(entry.path().lexically_relative(state_.Native("drive_c")).string());
+  EXPECT_EQ(left, std::set<std::string>{"INST/LOCKED.DAT"});
+  const Strings log = LogLines();
+  const std::string fileError = Text(setupstrings::IDS_CANNOT_DELETE_FILE, "C:\\INST\\LOCKED.DAT");
+  const std::string folderError = Text(setupstrings::IDS_CANNOT_REMOVE_FOLDER, "C:\\INST");
+  EXPECT_EQ(std::count(log.begin(), log.end(), fileError), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), folderError), 1);
+  EXPECT_FALSE(fs::exists(state_.Native("drive_c/users/me/.local/share/applications/Norvane")));
+  EXPECT_FALSE(platform::RegistryKeyExists(kMachine, kUninstallEntry));
+}
+
+// In place the program's own folder stays while the program runs: only its subfolders
+// go, and nothing is reported for it. What the record does not name keeps it after the
+// run, too.
+TEST_F(CleanUpProgramTest, UninstallInPlaceKeepsTheProgramFolderWhileItRuns) {
+  Install();
+  state_.WriteNative("drive_c/INST/user notes.txt", "mine");
+
+  EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /UNINSTALL /Q"), 0);
+
+  std::set<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(state_.Native("drive_c/INST")))
+    left.insert(entry.path().lexically_relative(state_.Native("drive_c")).string());
+  EXPECT_EQ(left, std::set<std::string>{"INST/user notes.txt"});
+  const Strings log = LogLines();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Clean up show errors"), 0);
+}
+
+}  // namespace
+}  // namespace cleanuptest

@@ -1,0 +1,107 @@
+// The engine's shortcut and uninstall steps with this build's work: a silent run from
+// stUpdGroups makes the shortcuts, registers the uninstall entry and saves both in
+// CLEANUP.INI.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/MemIniFile.h"
+#include "platform/Registry.h"
+#include "setup/engine/setupengine.h"
+#include "setup/script/Loadinif.h"
+#include "setup/services/PathUtils.h"
+#include "tests/setup/shortcuts/ShortcutFixture.h"
+
+namespace {
+
+using setup::TGroupCmdRec;
+
+class EngineShortcutsTest : public shortcuttest::ShortcutFixture {
+ protected:
+  EngineShortcutsTest() {
+    state.SetVariable("TMPDIR", state.Native("tmp"));
+    std::filesystem::create_directories(state.Native("tmp"));
+    std::filesystem::remove(state.Native("drive_c/norvane/CLEANUP.INI"));
+  }
+
+  // A silent engine at the shortcut step of an installation whose option makes a
+  // desktop shortcut, with the clean-up shortcut and an uninstall entry.
+  std::unique_ptr<setup::TSetupEngine> Engine() const {
+    auto engine = std::make_unique<setup::TSetupEngine>();
+    engine->Silent = true;
+    engine->doLog = true;
+    engine->NormalMainOptionList = std::make_unique<setup::TMainOptionList>();
+    AddMainOption(*engine->NormalMainOptionList, {1},
+                  {{Command("GroupName1=Norvane\nFileName1=" + std::string(kTarget) +
+                            "\nIconTitle1=Norvane\nDeskTopShortCut1=2\n")}});
+    engine->MainOptionList = engine->NormalMainOptionList.get();
+    TGroupCmdRec& cleanUp = engine->CleanUpGrp.emplace();
+    cleanUp.GroupName = "Norvane";
+    cleanUp.Title = "Remove Norvane";
+    cleanUp.FileName = setup::JoinPath(setup::RunState().SystemPath, "setup");
+    cleanUp.Arguments = "/CleanUp";
+    engine->GroupUpdate = true;
+    engine->UninstallInfo.Key = "Norvane";
+    engine->UninstallInfo.DisplayName = "Norvane 2.0";
+    engine->UninstallInfo.UninstallString = "%SYSDIR%\\setup /CleanUp";
+    engine->SaveCleanUpProgInfo = true;
+    setup::OpenCleanUpRecord(*engine);
+    engine->NextStep = setup::stUpdGroups;
+    return engine;
+  }
+
+  core::MemIniFile SavedRecord() const {
+    core::MemIniFile record(state.Native("drive_c/norvane/CLEANUP.INI"));
+    EXPECT_TRUE(record.Load().Ok());
+    return record;
+  }
+
+  std::string Log(const setup::TSetupEngine& engine) const {
+    return platform::ReadFileBytes(engine.LogFileName()).value_or("");
+  }
+};
+
+TEST_F(EngineShortcutsTest, SilentRunMakesTheShortcutsAndRegistersTheEntry) {
+  const auto engine = Engine();
+  engine->ExecuteStep();
+  const std::string programs = std::string(kUserPrograms) + "/Norvane";
+  EXPECT_TRUE(Exists(Link(kUserDesktop, "Norvane")));
+  EXPECT_TRUE(Exists(Link(programs, "Remove Norvane")));
+  EXPECT_EQ(EntryValue(Link(programs, "Remove Norvane"), "Exec"), state.Native("drive_c/norvane/setup") + " /CleanUp");
+  const core::MemIniFile record = SavedRecord();
+  EXPECT_EQ(record.KeyNames("Quil CleanUp Groups"),
+            (std::vector<std::string>{Drive(kUserDesktop) + "\\", Drive(programs) + "\\"}));
+  EXPECT_EQ(record.KeyNames(Drive(programs) + "\\"), std::vector<std::string>{"Remove Norvane.desktop"});
+  EXPECT_EQ(record.ReadString("Uninstall", "Key", ""), "Norvane");
+  EXPECT_EQ(record.ReadString("Uninstall", "UnInstallString", ""), "C:\\NORVANE\\setup /CleanUp");
+  const auto value = platform::RegistryReadValue(platform::RootKey::kLocalMachine,
+                                                 setup::UninstallKeyPath("Norvane"), "Uninstallstring");
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->text, "C:\\NORVANE\\setup /CleanUp");
+  const std::string log = Log(*engine);
+  for (const char* step : {"Update shortcuts", "do Force shortcuts", "Update Uninstall info", "Copy Externals"})
+    EXPECT_NE(log.find(std::string(step) + "\r\n"), std::string::npos) << step;
+}
+
+TEST_F(EngineShortcutsTest, ARefusedRegistryValueEndsTheRunNamed) {
+  ASSERT_EQ(platform::RegistryCreateKey(platform::RootKey::kLocalMachine, setup::UninstallKeyPath("Norvane")),
+            platform::error::kSuccess);
+  ASSERT_EQ(platform::SetFileAttributes(Drive("registry/HKEY_LOCAL_MACHINE.reg"), platform::attr::kReadOnly),
+            platform::error::kSuccess);
+  const auto engine = Engine();
+  engine->ExecuteStep();
+  const std::string log = Log(*engine);
+  EXPECT_NE(log.find("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Norvane&&" +
+                     platform::ErrorMessage(platform::error::kAccessDenied)),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Copy Externals"), std::string::npos);
+  EXPECT_NE(log.find("Terminate"), std::string::npos);
+  // The record knows the key, so that the clean-up removes what was written.
+  EXPECT_EQ(SavedRecord().ReadString("Uninstall", "Key", ""), "Norvane");
+}
+
+}  // namespace
