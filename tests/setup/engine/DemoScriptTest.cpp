@@ -26,7 +26,7 @@ class DemoScript : public EngineFixture {
     state_.WriteNative("drive_c/media/program.zip", "");  // present: measured
     setup::OpenScript();
     setup::RunState().SourcePath = "C:\\media\\";
-    setup::RunState().SystemPath = "C:\\NorvaneDemo\\Program";
+    setup::RunState().SystemPath = "C:\\NorvaneDemo";
   }
 
   setup::TSetupEngine& Loaded(int installMode) {
@@ -45,7 +45,7 @@ TEST_F(DemoScript, SystemInformationAgreementAndPicture) {
   EXPECT_EQ(engine.SystemTitle, "Norvane Demo 1.0");
   EXPECT_EQ(engine.FlashStr, "Norvane Demo 1.0");
   EXPECT_EQ(setup::LoaderContext().InstallRootList, (std::vector<std::string>{"NorvaneDemo"}));
-  EXPECT_EQ(setup::LoaderContext().SystemDirList, (std::vector<std::string>{"Program"}));
+  EXPECT_TRUE(setup::LoaderContext().SystemDirList.empty());
   EXPECT_EQ(setup::LoaderContext().WorkStationFolder, "Norvane Demo");
   EXPECT_EQ(setup::GetVariable("SysVer"), "1.0");
   EXPECT_EQ(engine.UninstallInfo.Key, "NorvaneDemo");
@@ -70,7 +70,7 @@ TEST_F(DemoScript, InstallSetOptions) {
   const auto* demo = engine.MainOptionList->ItemAs<TMainOption>(0);
   ASSERT_EQ(demo->SubOption.Count(), 2u);
   const setup::TSubOption& program = demo->SubOptionAt(0);
-  EXPECT_EQ(program.LibName, "Program");
+  EXPECT_EQ(program.LibName, "");  // the installation folder itself
   EXPECT_EQ(program.Packfile, (std::vector<std::string>{"program.zip"}));
   EXPECT_EQ(program.Size, 4096);
   EXPECT_EQ(program.Files, "*.*;demo");
@@ -107,10 +107,10 @@ TEST_F(DemoScript, CommandsGroupsAndUninstallRecords) {
   // ran while loading.
   ASSERT_EQ(program.IniFileCmdList.Count(), 7u);
   const auto* first = program.IniFileCmdList.ItemAs<TIniFileCmd>(0);
-  EXPECT_EQ(first->IniFileName, "C:\\NORVANEDEMO\\PROGRAM\\DEMO.INI");
+  EXPECT_EQ(first->IniFileName, "C:\\NORVANEDEMO\\DEMO.INI");
   EXPECT_EQ(first->Section, "Paths");
   EXPECT_EQ(first->Key, "Program");
-  EXPECT_EQ(first->Value, "C:\\NorvaneDemo\\Program\\");
+  EXPECT_EQ(first->Value, "C:\\NorvaneDemo\\");
   EXPECT_EQ(program.IniFileCmdList.ItemAs<TIniFileCmd>(2)->Option, setup::inicmd::kKeyNotExists);
   const auto* registry = program.IniFileCmdList.ItemAs<TIniFileCmd>(6);
   EXPECT_EQ(registry->CmdType, setup::itRegistry);
@@ -127,7 +127,7 @@ TEST_F(DemoScript, CommandsGroupsAndUninstallRecords) {
   EXPECT_TRUE(engine.ExternalProgList.empty());
   ASSERT_EQ(engine.UninstallExternals.size(), 1u);
   EXPECT_EQ(engine.UninstallExternals[0].DisplayName, "Norvane Runtime");
-  EXPECT_EQ(engine.UninstallExternals[0].UninstallString, "C:\\NorvaneDemo\\Program\\tools\\runtime-remove.sh");
+  EXPECT_EQ(engine.UninstallExternals[0].UninstallString, "C:\\NorvaneDemo\\tools\\runtime-remove.sh");
 }
 
 TEST_F(DemoScript, UpdateSetAndVersionChecks) {

@@ -1,0 +1,91 @@
+// The demo product installed silently and removed again through the setup copy in its
+// folder: "/CleanUp" (the shortcut's way) and the registered uninstall command
+// ("/UNINSTALL", in place). Afterwards the machine is as before, but for the logs, the
+// registry store's files, the shared common files and the user's programs folder.
+#include <set>
+
+#include "platform/Registry.h"
+#include "tests/setup/e2e/DemoFixture.h"
+
+namespace demotest {
+namespace {
+
+const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\NorvaneDemo";
+
+class DemoCleanUp : public DemoInstall {
+ protected:
+  // Every file and folder of the state folder, relative to it.
+  std::set<std::string> Tree() const {
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(state_.Root()))
+      entries.insert(fs::relative(entry.path(), state_.Root()).string());
+    return entries;
+  }
+
+  // What a removal leaves that was not there before, without what is meant to stay.
+  std::vector<std::string> LeftOver(const std::set<std::string>& before) const {
+    static const std::set<std::string> kStays = {
+        "drive_c/Program Files", "drive_c/Program Files/Common Files",
+        "drive_c/Program Files/Common Files/Norvane", "drive_c/Program Files/Common Files/Norvane/shared.dll",
+        "home", "home/.local", "home/.local/share", "home/.local/share/applications", "registry",
+        "registry/.lock", "registry/HKEY_LOCAL_MACHINE.reg", "registry/HKEY_CURRENT_USER.reg"};
+    std::vector<std::string> left;
+    for (const std::string& entry : Tree())
+      if (!before.count(entry) && !kStays.count(entry) && fs::path(entry).extension() != ".log") left.push_back(entry);
+    return left;
+  }
+
+  std::vector<std::string> Shortcuts() const {
+    std::vector<std::string> names;
+    const fs::path programs = state_.Native("home/.local/share/applications");
+    if (fs::exists(programs))
+      for (const auto& entry : fs::recursive_directory_iterator(programs))
+        if (entry.path().extension() == ".desktop") names.push_back(entry.path().filename().string());
+    return Sorted(names);
+  }
+
+  bool UninstallEntryExists() const {
+    return platform::RegistryKeyExists(platform::RootKey::kLocalMachine, kUninstallKey);
+  }
+};
+
+TEST_F(DemoCleanUp, CleanUpThroughTheInstalledCopyRemovesEverything) {
+  const std::set<std::string> before = Tree();
+  ASSERT_EQ(Run(" /Q /I:C:\\"), 0);
+  EXPECT_EQ(Shortcuts(), (std::vector<std::string>{"Norvane Demo.desktop", "Remove Norvane Demo.desktop"}));
+  ASSERT_TRUE(UninstallEntryExists());
+
+  const platform::StartResult cleanUp =
+      platform::StartProcess("C:\\NorvaneDemo\\SETUP" + std::string(platform::kExecutableSuffix) +
+                                 " /CleanUp /Q",
+                             "C:\\", true);
+  ASSERT_EQ(cleanUp.error, platform::error::kSuccess);
+  EXPECT_EQ(cleanUp.exitCode, 0u);
+
+  EXPECT_FALSE(fs::exists(state_.Native("drive_c/NorvaneDemo")));
+  EXPECT_TRUE(Shortcuts().empty());
+  EXPECT_FALSE(UninstallEntryExists());
+  EXPECT_EQ(LeftOver(before), std::vector<std::string>{});
+  const std::vector<std::string> log = LogLines();
+  EXPECT_NE(std::find(log.begin(), log.end(), "Start clean up"), log.end());
+}
+
+TEST_F(DemoCleanUp, RegisteredUninstallCommandRemovesEverythingInPlace) {
+  const std::set<std::string> before = Tree();
+  ASSERT_EQ(Run(" /Q /I:C:\\"), 0);
+  const auto registered = platform::RegistryReadValue(platform::RootKey::kLocalMachine, kUninstallKey, "Uninstallstring");
+  ASSERT_TRUE(registered.has_value());
+  const std::string command = registered->text;
+
+  const platform::StartResult uninstall = platform::StartProcess(command + " /Q", "C:\\", true);
+  ASSERT_EQ(uninstall.error, platform::error::kSuccess) << command;
+  EXPECT_EQ(uninstall.exitCode, 0u);
+
+  EXPECT_FALSE(fs::exists(state_.Native("drive_c/NorvaneDemo")));
+  EXPECT_TRUE(Shortcuts().empty());
+  EXPECT_FALSE(UninstallEntryExists());
+  EXPECT_EQ(LeftOver(before), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace demotest

@@ -1,0 +1,98 @@
+#pragma once
+// The demo product's media (the real setup program, its language modules, the script
+// and the archives the build packed) on a private drive C:, with the test's own home
+// for shortcuts; runs the program as a process and reads what it left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/MemIniFile.h"
+#include "platform/FileNames.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+#include "tests/support/TempState.h"
+
+namespace demotest {
+
+namespace fs = std::filesystem;
+
+const fs::path kProgram = NORVANE_SETUP_PROGRAM;
+const fs::path kMedia = NORVANE_DEMO_MEDIA;
+const fs::path kPayload = NORVANE_DEMO_PAYLOAD;
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+inline std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class DemoInstall : public ::testing::Test {
+ protected:
+  DemoInstall() {
+    state_.SetVariable("TMPDIR", state_.Native("drive_c/temp"));
+    state_.SetVariable("DISPLAY", std::nullopt);
+    state_.SetVariable("LANG", "en_GB.UTF-8");
+    fs::create_directories(state_.Native("drive_c/temp"));
+    const fs::path media = state_.Native("drive_c/media");
+    fs::create_directories(media);
+    fs::copy(kMedia, media);
+    const std::string program = "setup" + std::string(platform::kExecutableSuffix);
+    fs::copy_file(kProgram, media / program);
+    for (const char* code : {"uk", "dk"}) {
+      const std::string module = "setup_" + std::string(code) + std::string(platform::kLibrarySuffix);
+      fs::copy_file(kProgram.parent_path() / module, media / module);
+    }
+  }
+
+  static int Run(const std::string& arguments) {
+    const std::string program = "C:\\media\\setup" + std::string(platform::kExecutableSuffix);
+    const platform::StartResult result = platform::StartProcess(program + arguments, "C:\\media", true);
+    EXPECT_EQ(result.error, platform::error::kSuccess);
+    return static_cast<int>(result.exitCode);
+  }
+
+  // The lines of the logs in the temporary folder, oldest first, each log once.
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(state_.Native("drive_c/temp")))
+      if (entry.path().extension() == ".log") names.push_back(entry.path().string());
+    std::vector<std::string> lines;
+    for (const std::string& name : Sorted(names))
+      for (const std::string& line : Lines(ReadFile(name))) lines.push_back(line);
+    return lines;
+  }
+
+  static core::MemIniFile LoadIni(const std::string& drivePath) {
+    core::MemIniFile ini(drivePath);
+    EXPECT_TRUE(static_cast<bool>(ini.Load())) << drivePath;
+    return ini;
+  }
+
+  std::string Installed(const std::string& relative) const { return state_.Native("drive_c/NorvaneDemo/" + relative); }
+
+  testsupport::TempState state_;
+};
+
+}  // namespace demotest
