@@ -102,8 +102,20 @@ TEST_F(DemoInstall, UpdateFindsTheInstallationAndHonoursNewerOnly) {
   ASSERT_EQ(Run(" /Q /U:C:\\NorvaneDemo"), 0);
   EXPECT_EQ(ReadFile(older), ReadFile(kPayload / "program/readme.txt"));
   EXPECT_EQ(ReadFile(newer), "edited by the user");
-  const std::vector<std::string> log = LogLines();
+  std::vector<std::string> log = LogLines();
   EXPECT_NE(std::find(log.begin(), log.end(), "   Update"), log.end());
+
+  // The version test of the update set refuses an installation older than 1.0.
+  std::ofstream(Installed("DEMO.INI"), std::ios::trunc) << "[Settings]\r\nVersion=0.9\r\n";
+  std::ofstream(older, std::ios::trunc) << "old text";
+  fs::last_write_time(older, fs::last_write_time(older) - std::chrono::hours(24 * 365));
+  Run(" /Q /U:C:\\NorvaneDemo");
+  log = LogLines();
+  const auto refused = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.find("The installed demo is older than 1.0.") != std::string::npos;
+  });
+  EXPECT_NE(refused, log.end());
+  EXPECT_EQ(ReadFile(older), "old text") << "nothing is installed over a refused version";
 }
 
 TEST_F(DemoInstall, MissingArchiveEndsTheSilentRunInOrder) {
