@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,14 @@
 #include "platform/FileNames.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
 
 namespace cleanuptest {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::Lines;
 using Strings = std::vector<std::string>;
 
 const fs::path kBuiltProgram = NORVANE_SETUP_PROGRAM;
@@ -41,16 +42,6 @@ const std::string kRecord =
     "[C:\\users\\me\\Desktop\\]\nDemo.desktop=\n"
     "[Language]\nLangCode=uk\n"
     "[Uninstall]\nKey=Norvane Demo\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // A private drive C: with the user's own folder C:\users\me and the temporary folder
 // C:\temp, and no display.
@@ -100,12 +91,7 @@ class CleanUpProgramTest : public ::testing::Test {
     return entries;
   }
 
-  static int Run(const std::string& commandLine) {
-    const platform::StartResult result = platform::StartProcess(commandLine, "", true);
-    EXPECT_EQ(result.error, platform::error::kSuccess) << commandLine;
-    EXPECT_TRUE(result.finished) << commandLine;
-    return static_cast<int>(result.exitCode);
-  }
+  static int Run(const std::string& commandLine) { return testsupport::RunProgram(commandLine); }
 
   // The lines of the one log in the temporary folder.
   std::vector<std::string> LogLines() const {

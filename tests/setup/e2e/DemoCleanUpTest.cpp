@@ -55,12 +55,8 @@ TEST_F(DemoCleanUp, CleanUpThroughTheInstalledCopyRemovesEverything) {
   EXPECT_EQ(Shortcuts(), (std::vector<std::string>{"Norvane Demo.desktop", "Remove Norvane Demo.desktop"}));
   ASSERT_TRUE(UninstallEntryExists());
 
-  const platform::StartResult cleanUp =
-      platform::StartProcess("C:\\NorvaneDemo\\SETUP" + std::string(platform::kExecutableSuffix) +
-                                 " /CleanUp /Q",
-                             "C:\\", true);
-  ASSERT_EQ(cleanUp.error, platform::error::kSuccess);
-  EXPECT_EQ(cleanUp.exitCode, 0u);
+  const std::string installedCopy = "C:\\NorvaneDemo\\SETUP" + std::string(platform::kExecutableSuffix);
+  EXPECT_EQ(testsupport::RunProgram(installedCopy + " /CleanUp /Q", "C:\\"), 0);
 
   EXPECT_FALSE(fs::exists(state_.Native("drive_c/NorvaneDemo")));
   EXPECT_TRUE(Shortcuts().empty());
@@ -77,9 +73,7 @@ TEST_F(DemoCleanUp, RegisteredUninstallCommandRemovesEverythingInPlace) {
   ASSERT_TRUE(registered.has_value());
   const std::string command = registered->text;
 
-  const platform::StartResult uninstall = platform::StartProcess(command + " /Q", "C:\\", true);
-  ASSERT_EQ(uninstall.error, platform::error::kSuccess) << command;
-  EXPECT_EQ(uninstall.exitCode, 0u);
+  EXPECT_EQ(testsupport::RunProgram(command + " /Q", "C:\\"), 0);
 
   EXPECT_FALSE(fs::exists(state_.Native("drive_c/NorvaneDemo")));
   EXPECT_TRUE(Shortcuts().empty());

@@ -16,6 +16,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
 
 namespace demotest {
@@ -33,15 +34,7 @@ inline std::string ReadFile(const fs::path& path) {
   return bytes.str();
 }
 
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using testsupport::Lines;
 
 inline std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
@@ -68,9 +61,7 @@ class DemoInstall : public ::testing::Test {
 
   static int Run(const std::string& arguments) {
     const std::string program = "C:\\media\\setup" + std::string(platform::kExecutableSuffix);
-    const platform::StartResult result = platform::StartProcess(program + arguments, "C:\\media", true);
-    EXPECT_EQ(result.error, platform::error::kSuccess);
-    return static_cast<int>(result.exitCode);
+    return testsupport::RunProgram(program + arguments, "C:\\media");
   }
 
   // The lines of the logs in the temporary folder, oldest first, each log once.

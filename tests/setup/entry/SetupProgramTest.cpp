@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,27 +17,19 @@
 #include "setup/entry/ExitProcessing.h"
 #include "setup/entry/SetupProgram.h"
 #include "tests/setup/ScriptedInstallerUi.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
 
 namespace setup {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::Lines;
 
 const fs::path kBuiltProgram = NORVANE_SETUP_PROGRAM;
 
 std::string Exe(const std::string& name) { return name + std::string(platform::kExecutableSuffix); }
 std::string Module(const std::string& code) { return "setup_" + code + std::string(platform::kLibrarySuffix); }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string TodayAsDdMmYy() {
   const std::time_t now = std::time(nullptr);
@@ -86,12 +77,7 @@ class SetupProgramTest : public ::testing::Test {
   }
 
   // Starts a command line in drive form and waits: the process's exit code.
-  static int Run(const std::string& commandLine) {
-    const platform::StartResult result = platform::StartProcess(commandLine, "", true);
-    EXPECT_EQ(result.error, platform::error::kSuccess) << commandLine;
-    EXPECT_TRUE(result.finished) << commandLine;
-    return static_cast<int>(result.exitCode);
-  }
+  static int Run(const std::string& commandLine) { return testsupport::RunProgram(commandLine); }
 
   std::vector<std::string> TempFiles() const {
     std::vector<std::string> names;
