@@ -38,11 +38,6 @@ constexpr std::uint32_t kClearedAttributes = attr::kReadOnly | attr::kHidden;
 // "%SYSDIR%" and "$SYSDIR$" in a folder key both stand for the installation folder.
 std::string ExpandFolderKey(const std::string& key) { return ExpandSysDir(ExpandSysDir(key)); }
 
-std::string WithoutTrailingBackslash(std::string folder) {
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder;
-}
-
 // Clears read-only and hidden where set; links are left alone, since changing one would
 // change its target.
 platform::ErrorCode ClearAttributes(const std::string& path, std::uint32_t attributes) {
@@ -264,7 +259,7 @@ void TCleanUpRun::RemoveRecordedFolders() {
   std::sort(keys.begin(), keys.end(),
             [](const std::string& a, const std::string& b) { return core::CompareNoCase(a, b) < 0; });
   for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-    RemoveFolderTree(WithoutTrailingBackslash(ExpandFolderKey(*key)));
+    RemoveFolderTree(ExcludeTrailingBackslash(ExpandFolderKey(*key)));
 }
 
 void TCleanUpRun::RemoveFolderTree(const std::string& folder) {
@@ -312,7 +307,7 @@ bool TCleanUpRun::IsShellFolder(const std::string& folder) const {
 }
 
 void TCleanUpRun::RemoveShortcutFolder(const std::string& group) {
-  const std::string folder = WithoutTrailingBackslash(group);
+  const std::string folder = ExcludeTrailingBackslash(group);
   if (IsShellFolder(folder) || !platform::DirectoryExists(folder)) return;
   Show(2, folder, smCleanUpGrp);
   if (!guard_.MayRemove(folder) || platform::RemoveDirectory(folder) == platform::error::kSuccess) return;

@@ -52,10 +52,7 @@ bool PassesThroughLink(const std::string& path) {
 }
 
 // A final path name without its trailing backslash, case folded.
-std::string Folded(std::string finalPath) {
-  if (!finalPath.empty() && finalPath.back() == '\\') finalPath.pop_back();
-  return core::FoldCase(finalPath);
-}
+std::string Folded(const std::string& finalPath) { return core::FoldCase(ExcludeTrailingBackslash(finalPath)); }
 
 // "c:" or "\\server\share" (folded, without trailing backslash).
 bool IsRoot(const std::string& folded) {

@@ -290,8 +290,7 @@ void RemoveStaleRunOnceEntries(const std::string& file) {
       platform::RegistryDeleteValue(RootKey::kCurrentUser, kRunOnceKey, name);
     return;
   }
-  std::string folder = FileNamePart(kDirectory, file);
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  const std::string folder = ExcludeTrailingBackslash(FileNamePart(kDirectory, file));
   const std::pair<std::string, std::string> staleValues[] = {
       {"Delete_" + FileNamePart(kFileName, file), file},
       {"Remove_" + folder, folder},

@@ -64,6 +64,10 @@ std::string IncludeTrailingBackslash(const std::string& folder) {
   return EndsWithBackslash(folder) ? folder : folder + '\\';
 }
 
+std::string ExcludeTrailingBackslash(const std::string& path) {
+  return EndsWithBackslash(path) ? path.substr(0, path.size() - 1) : path;
+}
+
 std::string DrivePart(const std::string& path) {
   if (const std::size_t end = DriveColonEnd(path); end != 0) return path.substr(0, end);
   if (path.rfind("\\\\", 0) == 0) return path.substr(0, path.find('\\', 2));

@@ -12,6 +12,8 @@ namespace setup {
 std::string JoinPath(const std::string& folder, const std::string& name);
 // The folder with a final backslash (one is added only when it has none).
 std::string IncludeTrailingBackslash(const std::string& folder);
+// The path without one final backslash.
+std::string ExcludeTrailingBackslash(const std::string& path);
 // "C:" for a drive path, "\\server" for a network path, else empty.
 std::string DrivePart(const std::string& path);
 
