@@ -67,6 +67,9 @@ class TargetFile {
   ErrorCode Write(std::string_view bytes);
   // Hands what was written so far, from the start, piece by piece to take (to check it).
   ErrorCode ReadBack(const std::function<void(std::string_view piece)>& take) const;
+  // Lets everyone who may read the file run it (a program stored with its execute
+  // permission); nothing to do where running depends on the name alone.
+  ErrorCode MarkExecutable();
   // Gives the file its last-write time and its name, replacing the file there.
   ErrorCode Commit(FileTime lastWrite);
   void Discard();

@@ -276,6 +276,16 @@ ErrorCode TargetFile::ReadBack(const std::function<void(std::string_view piece)>
   }
 }
 
+ErrorCode TargetFile::MarkExecutable() {
+  if (!IsOpen()) return error::kInvalidParameter;
+  const int fd = static_cast<int>(handle_);
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return posix::ErrorFromErrno(errno);
+  const mode_t mode = status.st_mode & 07777;
+  if (::fchmod(fd, mode | ((mode & 0444) >> 2)) != 0) return posix::ErrorFromErrno(errno);
+  return error::kSuccess;
+}
+
 ErrorCode TargetFile::Commit(FileTime lastWrite) {
   if (!IsOpen()) return error::kInvalidParameter;
   const int fd = static_cast<int>(handle_);

@@ -32,6 +32,7 @@ constexpr std::size_t kReadAhead = std::size_t{1} << 18;
 // A Unix file type in the upper half of an entry's external attributes.
 constexpr std::uint32_t kUnixTypeMask = 0170000;
 constexpr std::uint32_t kUnixSymbolicLink = 0120000;
+constexpr std::uint32_t kUnixExecute = 0111;
 
 std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
 
@@ -178,6 +179,7 @@ struct ArchiveEntry {
   platform::FileTime time = 0;
   bool isFolder = false;
   bool isLink = false;
+  bool isExecutable = false;  // stored with a Unix execute permission
 };
 
 platform::FileTime Now() {
@@ -199,8 +201,10 @@ std::optional<ArchiveEntry> ReadEntry(zip_t* archive, zip_uint64_t index) {
   entry.time = (stat.valid & ZIP_STAT_MTIME) ? static_cast<platform::FileTime>(stat.mtime) : Now();
   zip_uint8_t system = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX)
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX) {
     entry.isLink = ((attributes >> 16) & kUnixTypeMask) == kUnixSymbolicLink;
+    entry.isExecutable = ((attributes >> 16) & kUnixExecute) != 0;
+  }
   return entry;
 }
 
@@ -427,7 +431,8 @@ Unpacker::Attempt Unpacker::ExtractOnce(zip_uint64_t index, const ArchiveEntry& 
     return {0, true};
   }
   if (!CopyData(data.get(), entry, fullPath, file)) return {0, true};
-  if (file.Commit(entry.time) != platform::error::kSuccess) {
+  if ((entry.isExecutable && file.MarkExecutable() != platform::error::kSuccess) ||
+      file.Commit(entry.time) != platform::error::kSuccess) {
     monitor_.SkippingFile(srFileOpenError, fullPath);
     return {0, true};
   }

@@ -31,6 +31,8 @@ TEST_F(DemoInstall, SilentInstallationLeavesFilesRecordAndWorkstationFile) {
     const std::uint32_t attributes = platform::GetFileAttributes(platform::FromNativePath(Installed(file.installed)));
     EXPECT_EQ((attributes & platform::attr::kReadOnly) != 0, file.readOnly);
   }
+  for (const char* program : {"demo", "tools/runtime-remove.sh"})
+    EXPECT_NE(fs::status(Installed(program)).permissions() & fs::perms::owner_exec, fs::perms::none) << program;
   EXPECT_FALSE(fs::exists(Installed("HELP/NOTES"))) << "\"*.txt;*.htm\" does not select it";
   EXPECT_FALSE(fs::exists(Installed("HELP/images"))) << "masks apply to the stored folder and name";
   EXPECT_FALSE(fs::exists(state_.Native("drive_c/NorvaneDemo/Symbols"))) << "an option not selected";

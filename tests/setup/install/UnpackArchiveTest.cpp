@@ -78,6 +78,19 @@ TEST_F(UnpackArchiveTest, WritesMatchingEntriesWithTheirTimesAndNotesThem) {
   EXPECT_FALSE(recordFailed_);
 }
 
+TEST_F(UnpackArchiveTest, ProgramsStoredWithExecutePermissionCanRun) {
+  MakeArchive(Media("tools.zip"), {{"run.sh", "#!/bin/sh\n", std::nullopt, false, 0100750},
+                                   {"data.txt", "x", std::nullopt, false, 0100644},
+                                   {"dos.txt", "y"}});
+  Unpack("tools.zip");
+  const auto executable = [&](const std::string& name) {
+    return (fs::status(Target(name)).permissions() & fs::perms::owner_exec) != fs::perms::none;
+  };
+  EXPECT_TRUE(executable("run.sh"));
+  EXPECT_FALSE(executable("data.txt"));
+  EXPECT_FALSE(executable("dos.txt"));
+}
+
 TEST_F(UnpackArchiveTest, MasksMatchTheStoredFolderAndNameInOrder) {
   MakeArchive(Media("mixed.zip"), {{"bin/app.exe", "a"}, {"bin/lib.dll", "b"}, {"data/app.exe", "c"}, {"x.txt", "d"}});
   Unpack("mixed.zip", {"bin\\*", "[!b]*.txt", "[a-"});  // the unclosed set matches nothing
