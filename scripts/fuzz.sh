@@ -4,9 +4,10 @@
 #
 #   bash scripts/fuzz.sh [SECONDS [TARGET...]]
 #
-# SECONDS per target (default 600); TARGET: fuzz_script_loader, fuzz_command_line (default
-# both). Each target starts from its seeds in fuzz/corpus/<name> and keeps what it finds
-# in <build>/corpus/<name>; crashes, leaks and time-outs land in <build>/artifacts/<name>.
+# SECONDS per target (default 600); TARGET: fuzz_script_loader, fuzz_command_line,
+# fuzz_unpack_archive (default all). Each target starts from its seeds in
+# fuzz/corpus/<name> and keeps what it finds in <build>/corpus/<name>; crashes, leaks and
+# time-outs land in <build>/artifacts/<name>.
 # Exits 1 when a target found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_script_loader fuzz_command_line)
+((${#targets[@]})) || targets=(fuzz_script_loader fuzz_command_line fuzz_unpack_archive)
 
 bash scripts/install-deps.sh clang-14 libclang-rt-14-dev
 
@@ -28,10 +29,11 @@ cmake -S . -B "$build" -G Ninja \
   -DNORVANE_SANITIZE=ON -DNORVANE_TESTS=ON -DNORVANE_FUZZ=ON
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
 
-# The greatest input of each target: a script, one command line.
-declare -A max_len=([fuzz_script_loader]=65536 [fuzz_command_line]=4096)
-# The targets keep their private state folder below TMPDIR, and the script loader's
-# target saves its input there on every run: on a RAM disk that save costs no disk sync.
+# The greatest input of each target: a script, one command line, an archive.
+declare -A max_len=([fuzz_script_loader]=65536 [fuzz_command_line]=4096 [fuzz_unpack_archive]=65536)
+# The targets keep their private state folder below TMPDIR, and the script loader's and
+# the unpacker's targets save their input there on every run: on a RAM disk that save
+# costs no disk sync.
 state_parent=/dev/shm
 [[ -d $state_parent && -w $state_parent ]] || state_parent=${TMPDIR:-/tmp}
 TMPDIR=$(mktemp -d "$state_parent/norvane-fuzz.XXXXXX")
@@ -42,8 +44,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for target in "${targets[@]}"; do
   name=${target#fuzz_}
-  corpus=$build/corpus/$name
-  artifacts=$build/artifacts/$name
+  # Absolute: the unpacker's target makes its target folder current while it unpacks,
+  # and a crash there must still land in the build folder.
+  corpus=$(realpath -m "$build/corpus/$name")
+  artifacts=$(realpath -m "$build/artifacts/$name")
   mkdir -p "$corpus" "$artifacts"
   echo
   echo "== $target for $seconds s"
