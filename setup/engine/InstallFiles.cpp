@@ -22,6 +22,7 @@
 #include "setup/script/Verinfo.h"
 #include "setup/services/PathUtils.h"
 #include "setup/services/ProgramStart.h"
+#include "setup/services/RunOnce.h"
 #include "setup/services/uninst.h"
 #include "setup/wizard/Msgdlg.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 using namespace setupstrings;
 
-constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 // A sub-option whose Files is this name unpacks nothing.
 constexpr std::string_view kNoFiles = "$$$$$$$$.$$$";
 
@@ -288,6 +288,8 @@ void RemoveStaleRunOnceEntries(const std::string& file) {
     const auto value = platform::RegistryReadValue(RootKey::kCurrentUser, kRunOnceKey, name);
     if (value && core::AsciiUpper(value->text).find(core::AsciiUpper(file)) != std::string::npos)
       platform::RegistryDeleteValue(RootKey::kCurrentUser, kRunOnceKey, name);
+    // The values this program's exit processing writes.
+    DropFinishValuesFor(file);
     return;
   }
   const std::string folder = ExcludeTrailingBackslash(FileNamePart(kDirectory, file));

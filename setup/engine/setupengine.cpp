@@ -21,9 +21,6 @@ namespace {
 
 using namespace setupstrings;
 
-// Planned; major reason application; minor reason installation.
-constexpr std::uint32_t kShutdownReason = 0x80040002;
-
 std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
 
 std::string Text(std::uint16_t id, const std::string& argument) {
@@ -440,9 +437,9 @@ void TSetupEngine::DoTerminate() {
     doLogOffOn = false;
   }
   if (doReboot) {
-    RebootSystem(kShutdownReason);
+    RebootSystem(kInstallationShutdownReason);
   } else if (doLogOffOn) {
-    LogOffUser(kShutdownReason);
+    LogOffUser(kInstallationShutdownReason);
   } else if (DoRunOnExit) {
     std::string command = RunOnExit;
     for (char& c : command)

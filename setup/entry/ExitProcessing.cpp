@@ -16,38 +16,8 @@ namespace setup {
 namespace {
 
 constexpr platform::RootKey kUser = platform::RootKey::kCurrentUser;
-constexpr int kMaxFinishNumber = 10;
 
 std::string Quoted(const std::string& text) { return '"' + text + '"'; }
-
-std::string WithoutTrailingBackslash(std::string folder) {
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder;
-}
-
-std::string FinishValueName(int number) {
-  return number == 0 ? kFinishValueName : kFinishValueName + std::to_string(number);
-}
-
-std::string ValueText(const std::string& name) {
-  const std::optional<platform::RegistryValue> value = platform::RegistryReadValue(kUser, kRunOnceKey, name);
-  return value ? value->text : std::string();
-}
-
-bool ValueExists(const std::string& name) {
-  return platform::RegistryReadValue(kUser, kRunOnceKey, name).has_value();
-}
-
-// An earlier clean-up scheduled the deletion of a setup copy that this installation
-// has just put back: that deletion must not run.
-void DropFinishValuesFor(const std::string& target) {
-  const std::string folded = core::FoldCase(target);
-  for (int number = 0; number <= kMaxFinishNumber; ++number) {
-    const std::string name = FinishValueName(number);
-    if (ValueExists(name) && core::FoldCase(ValueText(name)).find(folded) != std::string::npos)
-      platform::RegistryDeleteValue(kUser, kRunOnceKey, name);
-  }
-}
 
 std::string InstalledSetupCopy() {
   const TLoaderContext& context = LoaderContext();
@@ -59,8 +29,8 @@ std::string InstalledSetupCopy() {
 
 void ScheduleFinishCommand(const std::string& command) {
   int number = 0;
-  while (ValueExists(FinishValueName(number)) && number < kMaxFinishNumber) {
-    if (core::EqualsNoCase(ValueText(FinishValueName(number)), command)) break;
+  while (RunOnceValueExists(FinishValueName(number)) && number < kMaxFinishNumber) {
+    if (core::EqualsNoCase(RunOnceValueText(FinishValueName(number)), command)) break;
     ++number;
   }
   platform::RegistryWriteString(kUser, kRunOnceKey, FinishValueName(number), command);
@@ -76,7 +46,7 @@ void RemoveOwnCopyNow(const std::string& programFile, const std::string& module)
   platform::DeleteFile(programFile);
   platform::DeleteFile(module);
   if (CleansUpProgramFolder(programFile)) {
-    platform::RemoveDirectory(WithoutTrailingBackslash(RunState().SourcePath));
+    platform::RemoveDirectory(ExcludeTrailingBackslash(RunState().SourcePath));
   }
 }
 
@@ -87,7 +57,7 @@ std::string FinishCommand(const std::string& programFile, const std::string& lan
   ExpandMacros(nullptr, nullptr, nullptr, false, command);
   command += " /c \"Del " + Quoted(programFile) + " " + Quoted(JoinPath(ProgramFolder(programFile), languageModuleName));
   if (CleansUpProgramFolder(programFile)) {
-    command += " && rmdir " + Quoted(WithoutTrailingBackslash(RunState().SourcePath));
+    command += " && rmdir " + Quoted(ExcludeTrailingBackslash(RunState().SourcePath));
   }
   return command + "\"";
 }

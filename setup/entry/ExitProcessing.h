@@ -3,10 +3,10 @@
 // files are removed, and a RunOnce value records the command that removes the copy.
 #include <string>
 
+#include "setup/services/RunOnce.h"
+
 namespace setup {
 
-inline constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-inline constexpr const char* kFinishValueName = "Finish_Norvanesetup";
 
 // The command that deletes the temporary program and its language module and, after an
 // in-place clean-up, removes the program folder.

@@ -323,6 +323,10 @@ TEST_F(SetupCopy, StaleRunOnceValuesForTheCopyAreRemoved) {
   } cases[] = {
       {"", RootKey::kCurrentUser, "Finish_QuilSetup", "cmd /c \"Del \"c:\\apps\\demo\\program\\setup\"\"", true},
       {"", RootKey::kCurrentUser, "Finish_QuilSetup", "cmd /c \"Del \"C:\\Other\\SETUP\"\"", false},
+      // What the program's own exit processing writes for a copy it deletes.
+      {"", RootKey::kCurrentUser, "Finish_Norvanesetup", "cmd /c \"Del \"C:\\Apps\\Demo\\Program\\SETUP\"\"", true},
+      {"", RootKey::kCurrentUser, "Finish_Norvanesetup4", "cmd /c \"Del \"C:\\Apps\\Demo\\Program\\SETUP\"\"", true},
+      {"", RootKey::kCurrentUser, "Finish_Norvanesetup", "cmd /c \"Del \"C:\\Other\\SETUP\"\"", false},
       {"", RootKey::kLocalMachine, "Delete_SETUP", "del " + target, false},  // the NT family keeps its own
       {"[System]\nNTFamily=0\n", RootKey::kLocalMachine, "Delete_SETUP", "del " + target, true},
       {"[System]\nNTFamily=0\n", RootKey::kLocalMachine, "Remove_C:\\Apps\\Demo\\Program",
