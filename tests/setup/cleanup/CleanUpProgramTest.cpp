@@ -4,7 +4,6 @@
 // was before the installation, but for the log and the registry store.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -17,6 +16,7 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "tests/support/Programs.h"
+#include "tests/support/Immutable.h"
 #include "tests/support/TempState.h"
 
 namespace cleanuptest {
@@ -135,12 +135,8 @@ TEST_F(CleanUpProgramTest, RemovesTheInstallationCompletely) {
 TEST_F(CleanUpProgramTest, WhatCannotBeRemovedStaysAndIsReported) {
   Install();
   const std::string locked = state_.Native("drive_c/INST/LOCKED.DAT");
-  if (std::system(("chattr +i '" + locked + "' 2>/dev/null").c_str()) != 0)
-    GTEST_SKIP() << "chattr +i is not available";
-  struct Unlock {
-    std::string file;
-    ~Unlock() { [[maybe_unused]] const int ignored = std::system(("chattr -i '" + file + "'").c_str()); }
-  } unlock{locked};
+  const testsupport::Immutable pinned(locked);
+  if (!pinned.Pinned()) GTEST_SKIP() << "chattr +i is not available";
 
   EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /CLEANUP /Q"), 0);
 

@@ -1,7 +1,6 @@
 // The clean-up run in-process: what a record removes, in which order, what it reports
 // and what it never touches.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "setup/services/ProgramStart.h"
 #include "tests/setup/ScriptedInstallerUi.h"
 #include "tests/setup/cleanup/CleanUpFixture.h"
+#include "tests/support/Immutable.h"
 
 namespace cleanuptest {
 namespace {
@@ -164,12 +164,8 @@ TEST_F(CleanUpTest, Masks) {
 TEST_F(CleanUpTest, FileThatCannotBeDeletedIsReportedOnce) {
   for (const char* file : {"INST/LOCKED.DAT", "INST/FREE.DAT", "INST/LIB/X.DLL"}) File(file);
   const std::string locked = state_.Native("drive_c/INST/LOCKED.DAT");
-  if (std::system(("chattr +i '" + locked + "' 2>/dev/null").c_str()) != 0)
-    GTEST_SKIP() << "chattr +i is not available";
-  struct Unlock {
-    std::string file;
-    ~Unlock() { [[maybe_unused]] const int ignored = std::system(("chattr -i '" + file + "'").c_str()); }
-  } unlock{locked};
+  const testsupport::Immutable pinned(locked);
+  if (!pinned.Pinned()) GTEST_SKIP() << "chattr +i is not available";
   Record("[Quil CleanUp Directories]\nC:\\INST\\=1\n%SYSDIR%LIB=1\n"
          "[C:\\INST\\]\nLOCKED.DAT=\nFREE.DAT=\n*.DAT=\n[%SYSDIR%LIB]\nX.DLL=\n");
 

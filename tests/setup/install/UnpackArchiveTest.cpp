@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,9 @@
 #include "platform/FileSystem.h"
 #include "setup/install/ProgressMonitor.h"
 #include "tests/setup/ScriptedInstallerUi.h"
+#include "tests/setup/install/BoundedBar.h"
 #include "tests/setup/install/UnpackFixture.h"
+#include "tests/support/Immutable.h"
 
 namespace unpacktest {
 namespace {
@@ -20,28 +21,9 @@ namespace {
 using platform::attr::kArchive;
 using platform::attr::kReadOnly;
 
-// A display that refuses maxima above 65 535 and remembers every position it showed.
-class BoundedBar final : public setup::TProgressBar {
- public:
-  bool SetMax(std::int32_t value) override {
-    if (value > 65535) return false;
-    max_ = value;
-    return true;
-  }
-  std::int32_t Max() const override { return max_; }
-  void SetMin(std::int32_t) override {}
-  std::int32_t Min() const override { return 0; }
-  void SetPosition(std::int32_t value) override { position_ = value; }
-  std::int32_t Position() const override { return position_; }
-
- private:
-  std::int32_t max_ = 100;
-  std::int32_t position_ = 0;
-};
+using unpacktest::BoundedBar;
 
 std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 const std::time_t kEntryTime = LocalTime(2021, 6, 15, 10, 30, 24);
 
@@ -205,12 +187,8 @@ TEST_F(UnpackArchiveTest, AttributesThatCannotBeSetAreReported) {
   WriteNativeFile(Target("pinned.txt"), "old");
   MakeReadOnly("pinned.txt");
   // An immutable file refuses every change, even of its attributes, even for root.
-  const std::string pinned = Quoted(Target("pinned.txt"));
-  if (std::system(("chattr +i " + pinned + " 2>/dev/null").c_str()) != 0) GTEST_SKIP() << "no chattr +i here";
-  struct Unpin {
-    std::string file;
-    ~Unpin() { (void)std::system(("chattr -i " + file).c_str()); }
-  } unpin{pinned};
+  const testsupport::Immutable pinned(Target("pinned.txt"));
+  if (!pinned.Pinned()) GTEST_SKIP() << "no chattr +i here";
   const std::string message = core::Format(Text(122), {"C:\\target\\pinned.txt"});
 
   monitor_.Silent = true;

@@ -24,6 +24,7 @@
 #include "setup/install/Updgrp.h"
 #include "setup/script/Loadinif.h"
 #include "tests/setup/macros/MacroFixture.h"
+#include "tests/support/Immutable.h"
 
 namespace shortcuttest {
 
@@ -42,7 +43,6 @@ class ShortcutFixture : public macrotest::MacroFixture {
   }
   ~ShortcutFixture() override {
     setup::CloseCleanUpRecord(nullptr, false);
-    for (const std::string& folder : unwritable_) Run("chattr -i " + folder);
   }
 
   // Opens a new, empty CLEANUP.INI in the installation folder as the clean-up record.
@@ -136,7 +136,7 @@ class ShortcutFixture : public macrotest::MacroFixture {
     std::filesystem::permissions(folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                              std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::remove);
-    if (Run("chattr +i " + folder).exitCode == 0) unwritable_.push_back(folder);
+    unwritable_.push_back(std::make_unique<testsupport::Immutable>(folder));
     const std::string probe = folder + "/probe";
     if (!std::ofstream(probe)) return true;
     std::filesystem::remove(probe);
@@ -170,7 +170,7 @@ class ShortcutFixture : public macrotest::MacroFixture {
     return platform::StartProcess(commandLine, "", true);
   }
 
-  std::vector<std::string> unwritable_;
+  std::vector<std::unique_ptr<testsupport::Immutable>> unwritable_;
 };
 
 }  // namespace shortcuttest
