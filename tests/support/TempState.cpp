@@ -71,6 +71,15 @@ TempState::~TempState() {
 
 std::string TempState::Native(const std::string& relative) const { return root_ + "/" + relative; }
 
+std::set<std::string> TempState::Entries() const {
+  std::set<std::string> entries;
+  for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
+    const bool folder = it->is_directory() && !it->is_symlink();
+    entries.insert(it->path().lexically_relative(root_).string() + (folder ? "/" : ""));
+  }
+  return entries;
+}
+
 void TempState::SetPlatformIni(const std::string& platformIni) {
   WriteNative("platform.ini", "[Drives]\nC=" + root_ + "/drive_c\n" + platformIni + "\n");
   platform::ReloadConfiguration();

@@ -4,6 +4,7 @@
 // variables are unset), and the platform layer is reloaded. The
 // previous environment and working folder are restored and the folder removed afterwards.
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,9 @@ class TempState {
   void WriteNative(const std::string& relative, const std::string& bytes) const;
   // Reads a native file; empty when it is missing.
   std::string ReadNative(const std::string& relative) const;
+  // Every file and folder below the state folder, relative to it, "/" after folders;
+  // links are listed, not followed.
+  std::set<std::string> Entries() const;
 
  private:
   // Remembers a variable's value before the first change.

@@ -25,6 +25,16 @@
 
 namespace cleanuptest {
 
+// What a clean-up may touch below the state folder: every entry but the logs and the
+// registry store, which it leaves by design.
+inline std::set<std::string> RemovableEntries(const testsupport::TempState& state) {
+  std::set<std::string> entries;
+  for (const std::string& entry : state.Entries())
+    if (!(entry.starts_with("drive_c/temp/") && entry.ends_with(".log")) && !entry.starts_with("registry"))
+      entries.insert(entry);
+  return entries;
+}
+
 namespace fs = std::filesystem;
 
 // One notification of the engine: what was shown.
@@ -73,18 +83,7 @@ class CleanUpFixture : public ::testing::Test {
   }
   void Record(const std::string& text) const { File("INST/CLEANUP.INI", text); }
 
-  // Every entry below the state folder ("/" after folders), links not followed; the log
-  // and the registry store are left out.
-  std::set<std::string> Tree() const {
-    std::set<std::string> entries;
-    for (auto it = fs::recursive_directory_iterator(state_.Root()); it != fs::recursive_directory_iterator(); ++it) {
-      const std::string relative = it->path().lexically_relative(state_.Root()).string();
-      if ((relative.starts_with("drive_c/temp/") && relative.ends_with(".log")) || relative.starts_with("registry"))
-        continue;
-      entries.insert(relative + (it->is_directory() && !it->is_symlink() ? "/" : ""));
-    }
-    return entries;
-  }
+  std::set<std::string> Tree() const { return RemovableEntries(state_); }
 
   // Runs the clean-up silently from stStart with logging; every notification is kept.
   setup::TSetupEngine& RunCleanUp() {

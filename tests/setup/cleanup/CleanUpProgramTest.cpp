@@ -15,8 +15,9 @@
 #include "platform/FileNames.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
-#include "tests/support/Programs.h"
+#include "tests/setup/cleanup/CleanUpFixture.h"
 #include "tests/support/Immutable.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
 
 namespace cleanuptest {
@@ -78,18 +79,7 @@ class CleanUpProgramTest : public ::testing::Test {
     ASSERT_EQ(platform::RegistryWriteString(kMachine, kUninstallEntry, "DisplayName", "Demo"), 0u);
   }
 
-  // Every entry below the state folder but the logs and the registry store, which a
-  // clean-up leaves by design.
-  std::set<std::string> Tree() const {
-    std::set<std::string> entries;
-    for (auto it = fs::recursive_directory_iterator(state_.Root()); it != fs::recursive_directory_iterator(); ++it) {
-      const std::string relative = it->path().lexically_relative(state_.Root()).string();
-      if ((relative.starts_with("drive_c/temp/") && relative.ends_with(".log")) || relative.starts_with("registry"))
-        continue;
-      entries.insert(relative);
-    }
-    return entries;
-  }
+  std::set<std::string> Tree() const { return RemovableEntries(state_); }
 
   static int Run(const std::string& commandLine) { return testsupport::RunProgram(commandLine); }
 

@@ -14,23 +14,15 @@ const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\
 
 class DemoCleanUp : public DemoInstall {
  protected:
-  // Every file and folder of the state folder, relative to it.
-  std::set<std::string> Tree() const {
-    std::set<std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(state_.Root()))
-      entries.insert(fs::relative(entry.path(), state_.Root()).string());
-    return entries;
-  }
-
   // What a removal leaves that was not there before, without what is meant to stay.
   std::vector<std::string> LeftOver(const std::set<std::string>& before) const {
     static const std::set<std::string> kStays = {
-        "drive_c/Program Files", "drive_c/Program Files/Common Files",
-        "drive_c/Program Files/Common Files/Norvane", "drive_c/Program Files/Common Files/Norvane/shared.dll",
-        "home", "home/.local", "home/.local/share", "home/.local/share/applications", "registry",
+        "drive_c/Program Files/", "drive_c/Program Files/Common Files/",
+        "drive_c/Program Files/Common Files/Norvane/", "drive_c/Program Files/Common Files/Norvane/shared.dll",
+        "home/", "home/.local/", "home/.local/share/", "home/.local/share/applications/", "registry/",
         "registry/.lock", "registry/HKEY_LOCAL_MACHINE.reg", "registry/HKEY_CURRENT_USER.reg"};
     std::vector<std::string> left;
-    for (const std::string& entry : Tree())
+    for (const std::string& entry : state_.Entries())
       if (!before.count(entry) && !kStays.count(entry) && fs::path(entry).extension() != ".log") left.push_back(entry);
     return left;
   }
@@ -50,7 +42,7 @@ class DemoCleanUp : public DemoInstall {
 };
 
 TEST_F(DemoCleanUp, CleanUpThroughTheInstalledCopyRemovesEverything) {
-  const std::set<std::string> before = Tree();
+  const std::set<std::string> before = state_.Entries();
   ASSERT_EQ(Run(" /Q /I:C:\\"), 0);
   EXPECT_EQ(Shortcuts(), (std::vector<std::string>{"Norvane Demo.desktop", "Remove Norvane Demo.desktop"}));
   ASSERT_TRUE(UninstallEntryExists());
@@ -67,7 +59,7 @@ TEST_F(DemoCleanUp, CleanUpThroughTheInstalledCopyRemovesEverything) {
 }
 
 TEST_F(DemoCleanUp, RegisteredUninstallCommandRemovesEverythingInPlace) {
-  const std::set<std::string> before = Tree();
+  const std::set<std::string> before = state_.Entries();
   ASSERT_EQ(Run(" /Q /I:C:\\"), 0);
   const auto registered = platform::RegistryReadValue(platform::RootKey::kLocalMachine, kUninstallKey, "Uninstallstring");
   ASSERT_TRUE(registered.has_value());
