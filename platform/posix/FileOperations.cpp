@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/FileSystem.h"
@@ -167,11 +166,8 @@ bool IsSymbolicLink(const std::string& path) {
 std::string GetFinalPathName(const std::string& path) {
   const NativePath native = posix::ResolveNative(path);
   if (native.error != error::kSuccess) return {};
-  char* real = ::realpath(native.path.c_str(), nullptr);
-  if (!real) return {};
-  std::string finalPath = FromNativePath(real);
-  std::free(real);
-  return finalPath;
+  const std::optional<std::string> real = posix::RealNativePath(native.path);
+  return real ? FromNativePath(*real) : std::string();
 }
 
 ErrorCode MoveFile(const std::string& source, const std::string& target, bool replaceExisting) {

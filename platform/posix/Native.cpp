@@ -104,6 +104,28 @@ std::string NormalizeNative(const std::string& nativePath) {
   return normal.empty() ? "/" : normal;
 }
 
+std::optional<std::string> RealNativePath(const std::string& nativePath) {
+  char* real = ::realpath(nativePath.c_str(), nullptr);
+  if (!real) return std::nullopt;
+  std::string text(real);
+  std::free(real);
+  return text;
+}
+
+bool IsNativeBelow(const std::string& path, const std::string& folder, std::string* rest) {
+  std::size_t start = 0;  // where the part below the folder begins
+  if (folder == "/")
+    start = 1;
+  else if (path == folder)
+    start = path.size();
+  else if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/')
+    start = folder.size() + 1;
+  else
+    return false;
+  if (rest) *rest = path.substr(start);
+  return true;
+}
+
 ErrorCode MakeNativeFolders(const std::string& nativePath) {
   for (std::size_t slash = nativePath.find('/', 1);; slash = nativePath.find('/', slash + 1)) {
     ::mkdir(nativePath.substr(0, slash).c_str(), 0777);

@@ -1,5 +1,6 @@
 #pragma once
 // Native (POSIX) paths and error numbers, shared by the posix sources.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ std::string NativeName(const std::string& nativePath);
 // Absolute, with "." and ".." removed lexically; relative paths start at the native
 // working directory.
 std::string NormalizeNative(const std::string& nativePath);
+// The path with every symbolic link resolved; none when it does not exist.
+std::optional<std::string> RealNativePath(const std::string& nativePath);
+// Whether a normalised path is the folder or lies below it; *rest, when given, receives
+// what follows the folder.
+bool IsNativeBelow(const std::string& path, const std::string& folder, std::string* rest = nullptr);
 
 // mkdir -p.
 ErrorCode MakeNativeFolders(const std::string& nativePath);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -201,30 +200,11 @@ void EnsureSystemDrive(const std::string& native) {
   caches.systemDriveReady = MakeNativeFolders(native) == error::kSuccess;
 }
 
-// Whether normal lies at or below root; *rest receives what follows the root.
-bool IsBelow(const std::string& normal, const std::string& root, std::string* rest) {
-  if (root == "/") {
-    *rest = normal.substr(1);
-    return true;
-  }
-  if (normal == root) {
-    rest->clear();
-    return true;
-  }
-  if (normal.size() > root.size() && normal.compare(0, root.size(), root) == 0 && normal[root.size()] == '/') {
-    *rest = normal.substr(root.size() + 1);
-    return true;
-  }
-  return false;
-}
-
 // A mapped folder as configured and, when different, with its links resolved.
 std::vector<std::string> RootSpellings(const std::string& native) {
   std::vector<std::string> spellings{native};
-  if (char* real = ::realpath(native.c_str(), nullptr)) {
-    if (native != real) spellings.emplace_back(real);
-    std::free(real);
-  }
+  if (std::optional<std::string> real = RealNativePath(native); real && *real != native)
+    spellings.push_back(std::move(*real));
   return spellings;
 }
 
@@ -408,7 +388,7 @@ std::string FromNativePath(const std::string& nativePath) {
   const auto consider = [&](const std::string& root, const std::string& native) {
     for (const auto& spelling : posix::RootSpellings(native)) {
       std::string rest;
-      if (posix::IsBelow(normal, spelling, &rest) && (!found || spelling.size() > bestLength)) {
+      if (posix::IsNativeBelow(normal, spelling, &rest) && (!found || spelling.size() > bestLength)) {
         found = true;
         bestLength = spelling.size();
         bestRoot = root;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -65,14 +64,6 @@ bool IsEmptyFolder(const std::string& nativePath) {
   return empty;
 }
 
-std::optional<std::string> RealPath(const std::string& nativePath) {
-  char* real = ::realpath(nativePath.c_str(), nullptr);
-  if (!real) return std::nullopt;
-  std::string text(real);
-  std::free(real);
-  return text;
-}
-
 }  // namespace
 
 struct TargetFolder::State {
@@ -93,11 +84,6 @@ struct TargetFolder::State {
   bool unnamedFiles = false;                        // files can be created without a name and linked later
   std::unordered_map<std::string, Folder> folders;  // by folded relative path; "" is the folder
 
-  bool Inside(const std::string& realPath) const {
-    if (real == "/" || realPath == real) return true;
-    return realPath.size() > real.size() && realPath.compare(0, real.size(), real) == 0 && realPath[real.size()] == '/';
-  }
-
   ErrorCode LookUp(Folder& folder, const std::string& name, Entry* entry) const {
     if (folder.ours) {
       const auto known = folder.names.find(posix::FoldCase(name));
@@ -111,8 +97,9 @@ struct TargetFolder::State {
     }
     if (!entry->exists || !S_ISLNK(entry->status.st_mode)) return error::kSuccess;
     // A link is followed only when it stays inside; a dangling one leads nowhere known.
-    std::optional<std::string> target = RealPath(entry->native);
-    if (!target || !Inside(*target) || ::stat(target->c_str(), &entry->status) != 0) return error::kCantAccessFile;
+    std::optional<std::string> target = posix::RealNativePath(entry->native);
+    if (!target || !posix::IsNativeBelow(*target, real) || ::stat(target->c_str(), &entry->status) != 0)
+      return error::kCantAccessFile;
     entry->native = std::move(*target);
     return error::kSuccess;
   }
@@ -175,7 +162,7 @@ TargetFolder::TargetFolder(const std::string& folder) : state_(std::make_unique<
     state_->error = native.error;
     return;
   }
-  std::optional<std::string> real = RealPath(native.path);
+  std::optional<std::string> real = posix::RealNativePath(native.path);
   struct stat st {};
   if (!real || ::stat(real->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     state_->error = error::kPathNotFound;

@@ -19,6 +19,15 @@ using platformtest::ReadText;
 using testsupport::TempState;
 namespace fs = std::filesystem;
 
+// Every file and folder below a native folder, relative, "/" between folders, sorted.
+std::vector<std::string> Tree(const std::string& nativeFolder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(nativeFolder))
+    names.push_back(fs::relative(entry.path(), nativeFolder).generic_string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 ErrorCode WriteFile(TargetFolder& folder, const std::string& relative, const std::string& text) {
   TargetFile file;
   ErrorCode e = folder.CreateFile(relative, file);
@@ -41,11 +50,8 @@ TEST(TargetFolder, RefusesPathsThatLeaveTheFolder) {
   EXPECT_EQ(folder.CreateFolder("..\\up"), error::kInvalidName);
   // ".." that stays inside is only a detour.
   EXPECT_EQ(WriteFile(folder, "a\\..\\b\\.\\c.txt", "c"), error::kSuccess);
-  std::vector<std::string> drive;
-  for (const auto& entry : fs::recursive_directory_iterator(state.Native("drive_c")))
-    drive.push_back(fs::relative(entry.path(), state.Native("drive_c")).generic_string());
-  std::sort(drive.begin(), drive.end());
-  EXPECT_EQ(drive, (std::vector<std::string>{"target", "target/.keep", "target/b", "target/b/c.txt"}));
+  EXPECT_EQ(Tree(state.Native("drive_c")),
+            (std::vector<std::string>{"target", "target/.keep", "target/b", "target/b/c.txt"}));
 }
 
 TEST(TargetFolder, RefusesLinksThatLeadOutside) {
@@ -80,11 +86,8 @@ TEST(TargetFolder, ExistingNamesAreFoundWithoutRegardToCase) {
   // Names created here are found the same way.
   EXPECT_EQ(WriteFile(folder, "New\\Case.txt", "1"), error::kSuccess);
   EXPECT_EQ(WriteFile(folder, "NEW\\CASE.TXT", "2"), error::kSuccess);
-  std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(state.Native("drive_c/target")))
-    names.push_back(fs::relative(entry.path(), state.Native("drive_c/target")).generic_string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Docs", "Docs/README.TXT", "New", "New/Case.txt"}));
+  EXPECT_EQ(Tree(state.Native("drive_c/target")),
+            (std::vector<std::string>{"Docs", "Docs/README.TXT", "New", "New/Case.txt"}));
   EXPECT_EQ(ReadText("C:\\target\\new\\case.txt"), "2");
 }
 

@@ -21,8 +21,6 @@ namespace {
 using platform::attr::kArchive;
 using platform::attr::kReadOnly;
 
-using unpacktest::BoundedBar;
-
 std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
 
 const std::time_t kEntryTime = LocalTime(2021, 6, 15, 10, 30, 24);

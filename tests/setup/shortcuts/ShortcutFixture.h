@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,11 +118,9 @@ class ShortcutFixture : public macrotest::MacroFixture {
   // What desktop-file-validate says about the file (nothing for a flawless entry), or
   // a note that it failed without a word.
   std::string Validate(const std::string& native) const {
-    const std::string report = state.Native("validate.txt");
-    const platform::StartResult run =
-        Run("sh -c \"desktop-file-validate '" + native + "' >'" + report + "' 2>&1\"");
-    std::ifstream file(report);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const platform::StartResult run = platform::StartProcess(
+        "sh -c \"desktop-file-validate '" + native + "' >'" + state.Native("validate.txt") + "' 2>&1\"", "", true);
+    std::string text = state.ReadNative("validate.txt");
     if (text.empty() && run.exitCode != 0) text = "exit code " + std::to_string(run.exitCode);
     return text;
   }
@@ -164,10 +161,6 @@ class ShortcutFixture : public macrotest::MacroFixture {
   std::string FoldersIni() const {
     return "[Folders]\nCommonPrograms=" + state.Native(kCommonPrograms) + "\nCommonDesktop=" + state.Native(kCommonDesktop) +
            "\n";
-  }
-
-  static platform::StartResult Run(const std::string& commandLine) {
-    return platform::StartProcess(commandLine, "", true);
   }
 
   std::vector<std::unique_ptr<testsupport::Immutable>> unwritable_;

@@ -16,7 +16,7 @@ using platform::ShortcutLink;
 class ShortcutTest : public shortcuttest::ShortcutFixture {
  protected:
   std::string LinkFile(const std::string& title) const { return Drive("links") + "\\" + title + ".desktop"; }
-  std::string NativeLink(const std::string& title) const { return state.Native("links/" + title + ".desktop"); }
+  std::string NativeLink(const std::string& title) const { return Link("links", title); }
 
   ShortcutTest() { std::filesystem::create_directories(state.Native("links")); }
 };
