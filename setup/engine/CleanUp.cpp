@@ -34,6 +34,9 @@ constexpr const char* kProductSection = "Quil CleanUp";
 constexpr const char* kDirectoriesSection = "Quil CleanUp Directories";
 constexpr const char* kGroupsSection = "Quil CleanUp Groups";
 constexpr std::uint32_t kClearedAttributes = attr::kReadOnly | attr::kHidden;
+// The search mask that lists entries of every kind.
+constexpr std::uint32_t kAllAttributes =
+    attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kDirectory | attr::kArchive;
 
 // "%SYSDIR%" and "$SYSDIR$" in a folder key both stand for the installation folder.
 std::string ExpandFolderKey(const std::string& key) { return ExpandSysDir(ExpandSysDir(key)); }
@@ -63,8 +66,7 @@ std::vector<std::string> SubFolders(const std::string& folder) {
 // of the folder instead of a look-up per recorded file.
 std::unordered_set<std::string> BackupsIn(const std::string& folder) {
   std::unordered_set<std::string> names;
-  const std::uint32_t all = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kDirectory | attr::kArchive;
-  for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, "*~*"), all))
+  for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, "*~*"), kAllAttributes))
     names.insert(core::FoldCase(entry.name));
   return names;
 }
@@ -151,8 +153,7 @@ std::vector<std::string> TCleanUpRun::MatchingFiles(const std::string& folder, c
   // Masks name files of an installation's own folders only.
   if (!guard_.MayRemove(folder)) return names;
   const std::string maskFolder = FileNamePart(kDirectory, mask);
-  const std::uint32_t all = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kDirectory | attr::kArchive;
-  for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, mask), all)) {
+  for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, mask), kAllAttributes)) {
     if ((entry.attributes & (attr::kDirectory | attr::kVolumeId)) != 0) continue;
     // A match keeps the mask's folder part, so that it names the file that matched.
     const std::string name = maskFolder + entry.name;
@@ -174,8 +175,10 @@ std::vector<std::string> TCleanUpRun::CleanUpFileList(const core::IniReader& dis
       list.push_back(keys[i]);
     } else {
       const std::vector<std::string> matches = MatchingFiles(folder, keys[i]);
-      if (!matches.empty()) list.push_back(matches.front());
-      appended.insert(appended.end(), matches.begin() + (matches.empty() ? 0 : 1), matches.end());
+      if (!matches.empty()) {
+        list.push_back(matches.front());
+        appended.insert(appended.end(), matches.begin() + 1, matches.end());
+      }
     }
     if (Stopped()) {
       list.insert(list.end(), keys.begin() + static_cast<std::ptrdiff_t>(i) + 1, keys.end());

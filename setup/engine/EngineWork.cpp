@@ -1,12 +1,12 @@
 // The step work of this build. Work that has not been built yet says so in the log and
 // fails, so that its step takes the failure path instead of reporting success.
 #include "lexmod/SetupStrings.h"
-#include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/CleanUp.h"
 #include "setup/engine/InstallFiles.h"
 #include "setup/engine/InstallPath.h"
 #include "setup/engine/RunState.h"
+#include "setup/engine/StepTexts.h"
 #include "setup/engine/setupengine.h"
 #include "setup/install/zip.h"
 #include "setup/script/Loadinif.h"
@@ -77,7 +77,7 @@ class TBuildWork final : public TEngineWork {
         entry.RegisterUninstall(engine.SaveCleanUpProgInfo ? CleanUpRecord() : nullptr, expand);
     if (error == platform::error::kSuccess) return true;
     // A registry that refuses a value after giving the key ends the run, named and explained.
-    engine.LogAndShowMsg(localisation::GetLanguageString(setupstrings::IDS_CAPTION_ERROR),
+    engine.LogAndShowMsg(StepText(setupstrings::IDS_CAPTION_ERROR),
                          "HKEY_LOCAL_MACHINE\\" + UninstallKeyPath(entry.Key) + "&&" + platform::ErrorMessage(error),
                          mtError);
     return false;

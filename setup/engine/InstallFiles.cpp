@@ -133,8 +133,7 @@ void CopyReported(TSetupEngine& engine, const std::string& source, const std::st
 
 // The product entries of the clean-up record.
 void WriteProductEntries(TSetupEngine& engine, const std::string& setupName, const std::string& moduleName) {
-  static const core::MemIniFile kNoScript;
-  const core::IniReader& script = Script() ? *Script() : kNoScript;
+  const core::IniReader& script = ScriptReader();
   const std::string& systemPath = RunState().SystemPath;
   CleanUpWriteString(engine, "Quil CleanUp", "System", engine.SystemName);
   CleanUpWriteString(engine, "Quil CleanUp", "Version", engine.SystemVer);

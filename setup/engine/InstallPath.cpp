@@ -37,10 +37,6 @@ std::string LastFolderName(const std::string& path) { return FileNamePart(kFileN
 // The folder above, with its trailing backslash ("C:\A\B" and "C:\A\B\" give "C:\A\").
 std::string ParentFolder(const std::string& path) { return FileNamePart(kDirectory, WithoutTrailingBackslash(path)); }
 
-bool ContainsNoCase(std::string_view text, std::string_view part) {
-  return core::FoldCase(text).find(core::FoldCase(part)) != std::string::npos;
-}
-
 int IndexOfNoCase(const std::vector<std::string>& list, const std::string& name) {
   const auto found =
       std::find_if(list.begin(), list.end(), [&](const std::string& entry) { return core::EqualsNoCase(entry, name); });
@@ -90,8 +86,7 @@ bool FailLoggedThenShown(TSetupEngine& engine, std::uint16_t caption, const std:
 // folder name at its end, which the installation appends itself.
 bool EnterBaseFolder(TSetupEngine& engine, const std::string& systemFolderName) {
   std::string base = WithDriveRoot(RunState().InstallPath);
-  if (!systemFolderName.empty() && ContainsNoCase(base, systemFolderName) &&
-      core::EqualsNoCase(LastFolderName(base), systemFolderName))
+  if (!systemFolderName.empty() && core::EqualsNoCase(LastFolderName(base), systemFolderName))
     base = ParentFolder(base);
   if (EnterFolder(base) != TEnterFolder::kEntered)
     return FailWith(engine, IDS_CAPTION_ERROR, StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {base}), mtError);

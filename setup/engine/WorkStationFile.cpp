@@ -46,16 +46,22 @@ void CopyScriptSection(const core::IniReader& script, const std::string& from, c
   for (const std::string& key : script.KeyNames(from)) file.WriteString(to, key, script.ReadString(from, key, ""));
 }
 
-// Entries numbered from 0; an update replaces the section only when it brings entries.
-void WriteNumberedSection(TSetupEngine& engine, core::MemIniFile& file, const std::string& section,
+// An update replaces a section of the file only when it brings entries for it.
+void EraseSectionOnUpdate(const TSetupEngine& engine, core::MemIniFile& file, const std::string& section,
+                          std::size_t newEntries) {
+  if (engine.InstallMode != 1 && newEntries > 0) file.EraseSection(section);
+}
+
+// Entries numbered from 0.
+void WriteNumberedSection(const TSetupEngine& engine, core::MemIniFile& file, const std::string& section,
                           const std::vector<std::string>& entries) {
-  if (engine.InstallMode != 1 && !entries.empty()) file.EraseSection(section);
+  EraseSectionOnUpdate(engine, file, section, entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) file.WriteString(section, std::to_string(i), entries[i]);
 }
 
-void WriteGroups(TSetupEngine& engine, core::MemIniFile& file) {
+void WriteGroups(const TSetupEngine& engine, core::MemIniFile& file) {
   const TGroupCmdList& groups = engine.WorkStationGroupCmdList;
-  if (engine.InstallMode != 1 && groups.Count() > 0) file.EraseSection("Groups");
+  EraseSectionOnUpdate(engine, file, "Groups", groups.Count());
   for (std::size_t i = 0; i < groups.Count(); ++i)
     if (const auto* command = groups.ItemAs<TGroupCmdRec>(i))
       command->SaveToIniFile(&file, "Groups", static_cast<int>(i + 1));
@@ -98,8 +104,7 @@ void WriteWorkStationFile(TSetupEngine& engine) {
       engine.WorkStationCleanupFiles.empty())
     return;
 
-  static const core::MemIniFile kNoScript;
-  const core::IniReader& script = Script() ? *Script() : kNoScript;
+  const core::IniReader& script = ScriptReader();
   core::MemIniFile file(fileName);
   file.Load();
   CopyScriptSection(script, "System Info", file, "System Info");
@@ -109,7 +114,7 @@ void WriteWorkStationFile(TSetupEngine& engine) {
   CopyScriptSection(script, "AppTest", file, "AppTest");
   WriteNumberedSection(engine, file, "Files", engine.WorkStationFiles);
   WriteNumberedSection(engine, file, "CleanUpFiles", engine.WorkStationCleanupFiles);
-  if (engine.InstallMode != 1 && engine.WorkStationCommonFiles.Count() > 0) file.EraseSection("CommonFiles");
+  EraseSectionOnUpdate(engine, file, "CommonFiles", engine.WorkStationCommonFiles.Count());
   engine.WorkStationCommonFiles.SaveToIniFile(&file, "CommonFiles", 1);
   WriteGroups(engine, file);
   WriteExternalPrograms(engine, script, file);

@@ -2,12 +2,11 @@
 
 #include <ctime>
 
-#include "core/Format.h"
 #include "lexmod/SetupStrings.h"
-#include "localisation/Language.h"
 #include "platform/System.h"
 #include "setup/engine/LogFile.h"
 #include "setup/engine/RunState.h"
+#include "setup/engine/StepTexts.h"
 #include "setup/script/Loadinif.h"
 #include "setup/services/Apptst.h"
 #include "setup/services/OSVerTest.h"
@@ -20,12 +19,6 @@ namespace setup {
 namespace {
 
 using namespace setupstrings;
-
-std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
-
-std::string Text(std::uint16_t id, const std::string& argument) {
-  return core::Format(localisation::GetLanguageString(id), {argument});
-}
 
 std::string CurrentLogFileName() {
   const std::time_t now = std::time(nullptr);
@@ -392,16 +385,16 @@ void TSetupEngine::CloseScriptAndRecord() {
 void TSetupEngine::DoFinish() {
   switch (RunState().RunMode) {
     case rmWorkStationSetup:
-      fInfoLines = {Text(IDS_FINISH_WORKSTATION), SystemName, Text(IDS_FINISH_COMPLETED)};
+      fInfoLines = {StepText(IDS_FINISH_WORKSTATION), SystemName, StepText(IDS_FINISH_COMPLETED)};
       break;
     case rmCleanUp:
-      fInfoLines = {"", SystemName, Text(IDS_FINISH_REMOVED)};
+      fInfoLines = {"", SystemName, StepText(IDS_FINISH_REMOVED)};
       break;
     case rmWorkStationCleanUp:
-      fInfoLines = {Text(IDS_FINISH_WORKSTATION), SystemName, Text(IDS_FINISH_REMOVED)};
+      fInfoLines = {StepText(IDS_FINISH_WORKSTATION), SystemName, StepText(IDS_FINISH_REMOVED)};
       break;
     default:
-      fInfoLines = {SystemName, Text(InstallMode == 1 ? IDS_FINISH_INSTALLED : IDS_FINISH_UPDATED), ""};
+      fInfoLines = {SystemName, StepText(InstallMode == 1 ? IDS_FINISH_INSTALLED : IDS_FINISH_UPDATED), ""};
       break;
   }
   Notify(saUpdate, smNone);
@@ -416,14 +409,15 @@ void TSetupEngine::DoFinish() {
   NextStep = stTerminate;
   if (Silent || !OnStep) return ExecuteStep();
   if (ExternalReboot) {
-    if (ShowMsgYesNo(Text(IDS_CAPTION_INFORMATION), Text(IDS_RESTART_QUESTION, SystemName), mtConfirmation) == 1) {
+    if (ShowMsgYesNo(StepText(IDS_CAPTION_INFORMATION), StepText(IDS_RESTART_QUESTION, {SystemName}),
+                     mtConfirmation) == 1) {
       doReboot = true;
       ExecuteStep();
     }
   } else if (AskReboot) {
     const bool ntFamily = platform::GetWindowsVersion().ntFamily;
     const std::uint16_t question = ntFamily ? IDS_LOGOFF_QUESTION : IDS_RESTART_QUESTION;
-    if (ShowMsgYesNo(Text(IDS_CAPTION_INFORMATION), Text(question, SystemName), mtConfirmation) == 1) {
+    if (ShowMsgYesNo(StepText(IDS_CAPTION_INFORMATION), StepText(question, {SystemName}), mtConfirmation) == 1) {
       (ntFamily ? doLogOffOn : doReboot) = true;
       ExecuteStep();
     }
@@ -470,7 +464,7 @@ void TSetupEngine::DoCleanUpExecute() {
 void TSetupEngine::DoCleanUpShowErrors() {
   NextStep = stFinishCleanUp;
   // A silent run shows no page: its log is where what stayed behind can be read.
-  Log(Text(IDS_CLEANUP_ERRORS_HEADER));
+  Log(StepText(IDS_CLEANUP_ERRORS_HEADER));
   for (const std::string& error : fCleanUpErrorList) Log(error);
   ExecuteStepIfSilent();
 }

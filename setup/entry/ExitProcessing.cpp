@@ -11,6 +11,7 @@
 #include "setup/script/Loadinif.h"
 #include "setup/script/Macros.h"
 #include "setup/services/PathUtils.h"
+#include "setup/services/RunOnce.h"
 
 namespace setup {
 namespace {

@@ -3,10 +3,7 @@
 // files are removed, and a RunOnce value records the command that removes the copy.
 #include <string>
 
-#include "setup/services/RunOnce.h"
-
 namespace setup {
-
 
 // The command that deletes the temporary program and its language module and, after an
 // in-place clean-up, removes the program folder.

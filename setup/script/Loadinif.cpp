@@ -42,13 +42,6 @@ std::unique_ptr<core::MemIniFile>& CleanUpObject() {
   return record;
 }
 
-// The open script, or an empty one when none is open.
-const core::IniReader& ScriptReader() {
-  static const core::MemIniFile empty;
-  return Script() ? *Script() : empty;
-}
-
-
 std::string WithoutEnclosingQuotes(const std::string& value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
   return value;
@@ -271,6 +264,11 @@ void OpenScript() {
 void CloseScript() { ScriptObject().reset(); }
 
 const core::MemIniFile* Script() { return ScriptObject().get(); }
+
+const core::IniReader& ScriptReader() {
+  static const core::MemIniFile empty;
+  return Script() ? *Script() : empty;
+}
 
 std::string ReadScriptLanguage(bool useLocaleKey) {
   const core::MemIniFile* script = Script();

@@ -42,6 +42,8 @@ void OpenScript();
 void CloseScript();
 // The open script; nullptr when none is open.
 const core::MemIniFile* Script();
+// The open script, or an empty one when none is open.
+const core::IniReader& ScriptReader();
 
 // Section [Language]: LangCode (default "uk"), overridden by the key named after the
 // thread locale's language identifier (at least four digits) when useLocaleKey.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Format.h"
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
@@ -21,6 +22,7 @@
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/script/Loadinif.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
 
 namespace cleanuptest {
@@ -37,6 +39,20 @@ inline std::set<std::string> RemovableEntries(const testsupport::TempState& stat
 
 namespace fs = std::filesystem;
 
+// The user's own folder C:\users\me with its desktop and programs folder, and the
+// temporary folder C:\temp, as $HOME and $TMPDIR name them.
+inline void MakeUserFolders(testsupport::TempState& state) {
+  state.SetVariable("TMPDIR", state.Native("drive_c/temp"));
+  state.SetVariable("HOME", state.Native("drive_c/users/me"));
+  for (const char* folder : {"drive_c/temp", "drive_c/users/me/Desktop", "drive_c/users/me/.local/share/applications"})
+    fs::create_directories(state.Native(folder));
+}
+
+inline std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
+inline std::string Text(std::uint16_t id, const std::string& argument) {
+  return core::Format(localisation::GetLanguageString(id), {argument});
+}
+
 // One notification of the engine: what was shown.
 struct Shown {
   setup::TStepMessage message;
@@ -46,10 +62,8 @@ struct Shown {
 class CleanUpFixture : public ::testing::Test {
  protected:
   CleanUpFixture() {
-    state_.SetVariable("TMPDIR", state_.Native("drive_c/temp"));
-    state_.SetVariable("HOME", state_.Native("drive_c/users/me"));
-    for (const char* folder : {"drive_c/temp", "drive_c/users/me/Desktop", "drive_c/users/me/.local/share/applications",
-                               "drive_c/all/programs", "drive_c/all/desktop", "root"})
+    MakeUserFolders(state_);
+    for (const char* folder : {"drive_c/all/programs", "drive_c/all/desktop", "root"})
       fs::create_directories(state_.Native(folder));
     // The texts come from the modules beside the test program, found through Z:; a
     // loaded module stays in use after Z: moves.
@@ -81,8 +95,6 @@ class CleanUpFixture : public ::testing::Test {
     std::error_code ignored;
     return fs::exists(fs::symlink_status(state_.Native("drive_c/" + relative), ignored));
   }
-  void Record(const std::string& text) const { File("INST/CLEANUP.INI", text); }
-
   std::set<std::string> Tree() const { return RemovableEntries(state_); }
 
   // Runs the clean-up silently from stStart with logging; every notification is kept.
@@ -109,14 +121,8 @@ class CleanUpFixture : public ::testing::Test {
   }
 
   std::vector<std::string> LogLines() const {
-    const std::string text = platform::ReadFileBytes(engine_->LogFileName()).value_or("");
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-      lines.push_back(text.substr(start, end - start));
-    return lines;
+    return testsupport::Lines(platform::ReadFileBytes(engine_->LogFileName()).value_or(""));
   }
-
-  static std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
 
   testsupport::TempState state_;
   std::unique_ptr<setup::TSetupEngine> engine_;

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Format.h"
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
 #include "platform/FileNames.h"
-#include "platform/Process.h"
 #include "platform/Registry.h"
 #include "tests/setup/cleanup/CleanUpFixture.h"
 #include "tests/support/Immutable.h"
@@ -49,13 +47,9 @@ const std::string kRecord =
 class CleanUpProgramTest : public ::testing::Test {
  protected:
   CleanUpProgramTest() {
-    state_.SetVariable("TMPDIR", state_.Native("drive_c/temp"));
-    state_.SetVariable("HOME", state_.Native("drive_c/users/me"));
+    MakeUserFolders(state_);
     state_.SetVariable("DISPLAY", std::nullopt);
     state_.SetVariable("LANG", "en_GB.UTF-8");
-    for (const char* folder :
-         {"drive_c/temp", "drive_c/users/me/Desktop", "drive_c/users/me/.local/share/applications"})
-      fs::create_directories(state_.Native(folder));
     localisation::InitLanguage(std::vector<std::string>{});
     localisation::SetLanguage("uk");
   }
@@ -81,6 +75,14 @@ class CleanUpProgramTest : public ::testing::Test {
 
   std::set<std::string> Tree() const { return RemovableEntries(state_); }
 
+  // What is left below C:\INST, relative to drive C:.
+  std::set<std::string> LeftOfTheInstallation() const {
+    std::set<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(state_.Native("drive_c/INST")))
+      left.insert(entry.path().lexically_relative(state_.Native("drive_c")).string());
+    return left;
+  }
+
   static int Run(const std::string& commandLine) { return testsupport::RunProgram(commandLine); }
 
   // The lines of the one log in the temporary folder.
@@ -92,10 +94,6 @@ class CleanUpProgramTest : public ::testing::Test {
         lines = Lines(state_.ReadNative("drive_c/temp/" + entry.path().filename().string()));
       }
     return lines;
-  }
-
-  static std::string Text(std::uint16_t id, const std::string& argument) {
-    return core::Format(localisation::GetLanguageString(id), {argument});
   }
 
   testsupport::TempState state_;
@@ -130,10 +128,7 @@ TEST_F(CleanUpProgramTest, WhatCannotBeRemovedStaysAndIsReported) {
 
   EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /CLEANUP /Q"), 0);
 
-  std::set<std::string> left;
-  for (const auto& entry : fs::recursive_directory_iterator(state_.Native("drive_c/INST")))
-    left.insert(entry.path().lexically_relative(state_.Native("drive_c")).string());
-  EXPECT_EQ(left, std::set<std::string>{"INST/LOCKED.DAT"});
+  EXPECT_EQ(LeftOfTheInstallation(), std::set<std::string>{"INST/LOCKED.DAT"});
   const Strings log = LogLines();
   const std::string fileError = Text(setupstrings::IDS_CANNOT_DELETE_FILE, "C:\\INST\\LOCKED.DAT");
   const std::string folderError = Text(setupstrings::IDS_CANNOT_REMOVE_FOLDER, "C:\\INST");
@@ -152,10 +147,7 @@ TEST_F(CleanUpProgramTest, UninstallInPlaceKeepsTheProgramFolderWhileItRuns) {
 
   EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /UNINSTALL /Q"), 0);
 
-  std::set<std::string> left;
-  for (const auto& entry : fs::recursive_directory_iterator(state_.Native("drive_c/INST")))
-    left.insert(entry.path().lexically_relative(state_.Native("drive_c")).string());
-  EXPECT_EQ(left, std::set<std::string>{"INST/user notes.txt"});
+  EXPECT_EQ(LeftOfTheInstallation(), std::set<std::string>{"INST/user notes.txt"});
   const Strings log = LogLines();
   EXPECT_EQ(std::count(log.begin(), log.end(), "Clean up show errors"), 0);
 }

@@ -33,9 +33,6 @@ class CleanUpTest : public CleanUpFixture {
     File("INST/CLEANUP.INI", text);
     File("temp/NorvaneSetup.ini", text);
   }
-  std::string Error(std::uint16_t id, const std::string& path) const {
-    return core::Format(Text(id), {path});
-  }
 };
 
 TEST_F(CleanUpTest, RemovesWhatTheRecordNames) {
@@ -153,7 +150,7 @@ TEST_F(CleanUpTest, Masks) {
     for (const std::string& kept : c.kept) EXPECT_TRUE(Exists(kept)) << kept;
     // What stays keeps its folder, and says so.
     EXPECT_EQ(engine.CleanuUpErrorList(),
-              c.kept.empty() ? Strings{} : Strings{Error(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
+              c.kept.empty() ? Strings{} : Strings{Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
     fs::remove_all(state_.Native("drive_c/INST"));
   }
 }
@@ -171,8 +168,8 @@ TEST_F(CleanUpTest, FileThatCannotBeDeletedIsReportedOnce) {
 
   const setup::TSetupEngine& engine = RunCleanUp();
 
-  const Strings errors{Error(IDS_CANNOT_DELETE_FILE, "C:\\INST\\LOCKED.DAT"),
-                       Error(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")};
+  const Strings errors{Text(IDS_CANNOT_DELETE_FILE, "C:\\INST\\LOCKED.DAT"),
+                       Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")};
   EXPECT_TRUE(engine.CleanupErrors);
   EXPECT_EQ(engine.CleanuUpErrorList(), errors);
   EXPECT_TRUE(Exists("INST/LOCKED.DAT"));
@@ -193,7 +190,7 @@ TEST_F(CleanUpTest, TheRecordInUseStays) {
   const setup::TSetupEngine& engine = RunCleanUp();
   EXPECT_TRUE(Exists("INST/CLEANUP.INI"));
   EXPECT_FALSE(Exists("INST/A.TXT"));
-  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Error(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
+  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
 }
 
 TEST_F(CleanUpTest, ShortcutsAndTheirFolders) {
@@ -284,7 +281,7 @@ TEST_F(CleanUpTest, StopEndsTheFileLoopsOnly) {
   EXPECT_TRUE(Exists("INST/CLEANUP.INI")) << "the record stays for the next attempt";
   EXPECT_TRUE(Exists("INST/B.TXT"));
   EXPECT_TRUE(Exists("INST/C.TXT"));
-  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Error(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
+  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
   EXPECT_FALSE(Exists("users/me/Desktop/Demo.desktop"));
   EXPECT_FALSE(platform::RegistryKeyExists(kMachine, kUninstallList + "Demo"));
 }

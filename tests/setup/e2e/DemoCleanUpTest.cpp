@@ -39,6 +39,15 @@ class DemoCleanUp : public DemoInstall {
   bool UninstallEntryExists() const {
     return platform::RegistryKeyExists(platform::RootKey::kLocalMachine, kUninstallKey);
   }
+
+  // The folder, the shortcuts and the registration are gone, and so is whatever else the
+  // installation brought.
+  void ExpectEverythingRemoved(const std::set<std::string>& before) const {
+    EXPECT_FALSE(fs::exists(state_.Native("drive_c/NorvaneDemo")));
+    EXPECT_TRUE(Shortcuts().empty());
+    EXPECT_FALSE(UninstallEntryExists());
+    EXPECT_EQ(LeftOver(before), std::vector<std::string>{});
+  }
 };
 
 TEST_F(DemoCleanUp, CleanUpThroughTheInstalledCopyRemovesEverything) {
@@ -50,10 +59,7 @@ TEST_F(DemoCleanUp, CleanUpThroughTheInstalledCopyRemovesEverything) {
   const std::string installedCopy = "C:\\NorvaneDemo\\SETUP" + std::string(platform::kExecutableSuffix);
   EXPECT_EQ(testsupport::RunProgram(installedCopy + " /CleanUp /Q", "C:\\"), 0);
 
-  EXPECT_FALSE(fs::exists(state_.Native("drive_c/NorvaneDemo")));
-  EXPECT_TRUE(Shortcuts().empty());
-  EXPECT_FALSE(UninstallEntryExists());
-  EXPECT_EQ(LeftOver(before), std::vector<std::string>{});
+  ExpectEverythingRemoved(before);
   const std::vector<std::string> log = LogLines();
   EXPECT_NE(std::find(log.begin(), log.end(), "Start clean up"), log.end());
 }
@@ -67,10 +73,7 @@ TEST_F(DemoCleanUp, RegisteredUninstallCommandRemovesEverythingInPlace) {
 
   EXPECT_EQ(testsupport::RunProgram(command + " /Q", "C:\\"), 0);
 
-  EXPECT_FALSE(fs::exists(state_.Native("drive_c/NorvaneDemo")));
-  EXPECT_TRUE(Shortcuts().empty());
-  EXPECT_FALSE(UninstallEntryExists());
-  EXPECT_EQ(LeftOver(before), std::vector<std::string>{});
+  ExpectEverythingRemoved(before);
 }
 
 }  // namespace

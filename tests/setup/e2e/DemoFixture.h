@@ -15,7 +15,6 @@
 #include "core/MemIniFile.h"
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
-#include "platform/Process.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
 

@@ -16,6 +16,7 @@
 #include "platform/Registry.h"
 #include "setup/entry/ExitProcessing.h"
 #include "setup/entry/SetupProgram.h"
+#include "setup/services/RunOnce.h"
 #include "tests/setup/ScriptedInstallerUi.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
