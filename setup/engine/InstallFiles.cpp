@@ -37,8 +37,6 @@ constexpr std::string_view kNoFiles = "$$$$$$$$.$$$";
 // The name of the setup copy in the installation folder ("SETUP.EXE" on Windows).
 std::string SetupCopyName() { return "SETUP" + std::string(platform::kExecutableSuffix); }
 
-bool IsSelected(std::int32_t state) { return state == 1 || state == 2; }
-
 // The rights line of an item that lacks them, under the heading (added before the first).
 template <class TItem>
 void AddMissingRights(std::vector<std::string>& lines, std::uint16_t heading, bool& headed, const TItem& item) {
@@ -103,7 +101,7 @@ void InstallMainOption(TSetupEngine& engine, TMainOption& option) {
     for (std::size_t i = 0; i < option.SubOption.Count() && !monitor.AbortFlag; ++i) {
       ProcessMessages();
       TSubOption& subOption = option.SubOptionAt(i);
-      if (IsSelected(subOption.State)) InstallSubOption(engine, subOption);
+      if (IsSelectedState(subOption.State)) InstallSubOption(engine, subOption);
     }
   } else {
     engine.LogAndShowMsg(StepText(IDS_CAPTION_ERROR), StepText(IDS_CANNOT_CREATE_FOLDER, {folder}), mtError);
@@ -249,7 +247,7 @@ bool InstallFiles(TSetupEngine& engine) {
   if (engine.MainOptionList)
     for (std::size_t i = 0; i < engine.MainOptionList->Count() && !monitor.AbortFlag; ++i) {
       TMainOption& option = *engine.MainOptionList->ItemAs<TMainOption>(i);
-      if (IsSelected(option.State())) InstallMainOption(engine, option);
+      if (IsSelectedState(option.State())) InstallMainOption(engine, option);
     }
   engine.Notify(saUpdate, smProgressMax);
   engine.SetUnpacking(false);

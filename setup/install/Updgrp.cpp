@@ -119,8 +119,6 @@ bool ForEachOwnLink(const TGroupCmdRec& command, const std::string& linkName,
   return result;
 }
 
-bool IsSelectedState(int state) { return state == 1 || state == 2; }
-
 }  // namespace
 
 std::string TGroupCmdRec::IconIndexStr() const { return fIconIndex < 0 ? "" : std::to_string(fIconIndex); }

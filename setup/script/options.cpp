@@ -24,10 +24,9 @@ using namespace setupstrings;
 
 bool ReportAttrErrors = true;
 
-namespace {
-
-
 bool IsSelectedState(std::int32_t state) { return state == 1 || state == 2; }
+
+namespace {
 
 bool HasWildcard(const std::string& path) { return path.find_first_of("*?") != std::string::npos; }
 

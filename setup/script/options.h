@@ -107,6 +107,9 @@ class TFileAttrOptionList : public TOptionList {
   bool SetAfterUnzipItems(const std::string& Apath) const { return SetFileAttr(false, Apath); }
 };
 
+// Whether an option's State means selected: 1 with all files, 2 with a subset.
+bool IsSelectedState(std::int32_t state);
+
 class TSubOption : public TOptionItem {
  public:
   std::string Caption;

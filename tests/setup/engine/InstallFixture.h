@@ -3,7 +3,6 @@
 // in C:\media of a private state folder, an engine that runs silently or answers
 // through a scripted interface, and readers for what the run left on disk.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "setup/engine/setupengine.h"
 #include "setup/script/Loadinif.h"
 #include "tests/setup/engine/EngineFixture.h"
+#include "tests/support/ZipArchives.h"
 
 namespace enginetest {
 
@@ -37,14 +37,9 @@ class InstallFixture : public EngineFixture {
   // A zip archive at a native path below the state folder.
   void MakeArchive(const std::string& relative, const Entries& entries) {
     state_.WriteNative(relative, "");
-    int error = 0;
-    zip_t* archive = zip_open(state_.Native(relative).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr) << relative;
-    for (const auto& [name, content] : entries) {
-      zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-      ASSERT_GE(zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8), 0) << name;
-    }
-    ASSERT_EQ(zip_close(archive), 0) << relative;
+    std::vector<testsupport::Item> items;
+    for (const auto& [name, content] : entries) items.push_back({name, content});
+    testsupport::MakeArchive(state_.Native(relative), items);
   }
 
   // An engine with the work of this build; logging on.

@@ -1,6 +1,5 @@
 // Mask lists over archive entries, on real zip archives made here.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <string>
 #include <utility>
@@ -8,6 +7,7 @@
 
 #include "setup/install/zip.h"
 #include "tests/support/TempState.h"
+#include "tests/support/ZipArchives.h"
 
 namespace setup {
 namespace {
@@ -31,20 +31,12 @@ class ArchiveSize : public ::testing::Test {
  protected:
   // Writes an archive with entries of the given sizes (stored paths with "/").
   void MakeArchive(const std::string& relative, const std::vector<std::pair<std::string, std::size_t>>& entries) {
-    contents_.clear();
-    for (const auto& entry : entries) contents_.push_back(std::string(entry.second, 'x'));
-    int error = 0;
-    zip_t* archive = zip_open(state_.Native(relative).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      zip_source_t* source = zip_source_buffer(archive, contents_[i].data(), contents_[i].size(), 0);
-      ASSERT_GE(zip_file_add(archive, entries[i].first.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
+    std::vector<testsupport::Item> items;
+    for (const auto& [name, size] : entries) items.push_back({name, std::string(size, 'x')});
+    testsupport::MakeArchive(state_.Native(relative), items);
   }
 
   testsupport::TempState state_;
-  std::vector<std::string> contents_;
 };
 
 TEST_F(ArchiveSize, SumsEntriesWhoseBareNameMatches) {
