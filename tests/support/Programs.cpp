@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "platform/Process.h"
@@ -16,6 +17,13 @@ std::vector<std::string> Lines(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+void PrepareProgramRun(TempState& state) {
+  state.SetVariable("TMPDIR", state.Native("drive_c/temp"));
+  state.SetVariable("DISPLAY", std::nullopt);
+  state.SetVariable("LANG", "en_GB.UTF-8");
+  std::filesystem::create_directories(state.Native("drive_c/temp"));
 }
 
 int RunProgram(const std::string& commandLine, const std::string& workingFolder) {

@@ -47,9 +47,8 @@ const std::string kRecord =
 class CleanUpProgramTest : public ::testing::Test {
  protected:
   CleanUpProgramTest() {
+    testsupport::PrepareProgramRun(state_);
     MakeUserFolders(state_);
-    state_.SetVariable("DISPLAY", std::nullopt);
-    state_.SetVariable("LANG", "en_GB.UTF-8");
     localisation::InitLanguage(std::vector<std::string>{});
     localisation::SetLanguage("uk");
   }

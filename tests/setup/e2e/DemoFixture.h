@@ -43,10 +43,7 @@ inline std::vector<std::string> Sorted(std::vector<std::string> names) {
 class DemoInstall : public ::testing::Test {
  protected:
   DemoInstall() {
-    state_.SetVariable("TMPDIR", state_.Native("drive_c/temp"));
-    state_.SetVariable("DISPLAY", std::nullopt);
-    state_.SetVariable("LANG", "en_GB.UTF-8");
-    fs::create_directories(state_.Native("drive_c/temp"));
+    testsupport::PrepareProgramRun(state_);
     const fs::path media = state_.Native("drive_c/media");
     fs::create_directories(media);
     fs::copy(kMedia, media);

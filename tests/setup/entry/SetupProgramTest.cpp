@@ -60,10 +60,7 @@ void SetRunOnceValue(const std::string& name, const std::string& text) {
 class SetupProgramTest : public ::testing::Test {
  protected:
   SetupProgramTest() {
-    state_.SetVariable("TMPDIR", state_.Native("drive_c/temp"));
-    state_.SetVariable("DISPLAY", std::nullopt);
-    state_.SetVariable("LANG", "en_GB.UTF-8");
-    fs::create_directories(state_.Native("drive_c/temp"));
+    testsupport::PrepareProgramRun(state_);
   }
 
   // Puts the program under test into a folder of drive C: under the given name, with
