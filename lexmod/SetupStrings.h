@@ -257,6 +257,10 @@ enum Id : std::uint16_t {
   IDS_NAMED_APP_RUNNING_CLEANUP = 239,
   // (text): file
   IDS_DELETE_FILE_QUESTION = 240,
+  // (text): the switch as typed
+  IDS_SWITCH_FOLDER_MISSING = 241,
+  // (text): the switch as typed
+  IDS_SWITCH_QUOTE_NOT_CLOSED = 242,
 };
 
 }  // namespace setupstrings

@@ -52,6 +52,9 @@ ErrorCode MoveFile(const std::string& source, const std::string& target, bool re
 ErrorCode CreateDirectory(const std::string& path);    // one level; kAlreadyExists if present
 ErrorCode ForceDirectories(const std::string& path);   // with every missing parent
 ErrorCode RemoveDirectory(const std::string& path);    // only when empty
+// Creates a new folder "<parent><prefix>.<unique>" that nobody else can enter, and never
+// one that exists already; its drive-form name with a trailing backslash, or empty.
+std::optional<std::string> CreatePrivateFolder(const std::string& parent, const std::string& prefix);
 
 struct FindData {
   std::string name;  // as stored on disk

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/FileSystem.h"
@@ -205,6 +206,20 @@ ErrorCode CreateDirectory(const std::string& path) {
     return errno == ENOENT ? error::kPathNotFound : posix::ErrorFromErrno(errno);
   posix::NoteEntryAdded(native.path);
   return error::kSuccess;
+}
+
+std::optional<std::string> CreatePrivateFolder(const std::string& parent, const std::string& prefix) {
+  const NativePath native = posix::ResolveNative(parent);
+  if (native.error != error::kSuccess) return std::nullopt;
+  std::string pattern = native.path;
+  if (pattern.empty() || pattern.back() != '/') pattern += '/';
+  pattern += prefix + ".XXXXXX";
+  // mkdtemp creates the folder exclusively, readable by its owner only.
+  if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+  posix::NoteEntryAdded(pattern);
+  std::string folder = FromNativePath(pattern);
+  if (folder.empty()) return std::nullopt;
+  return folder + '\\';
 }
 
 ErrorCode ForceDirectories(const std::string& path) {

@@ -6,6 +6,7 @@
 #include "setup/engine/InstallFiles.h"
 #include "setup/engine/InstallPath.h"
 #include "setup/engine/RunState.h"
+#include "setup/engine/SpaceCheck.h"
 #include "setup/engine/StepTexts.h"
 #include "setup/engine/setupengine.h"
 #include "setup/install/zip.h"
@@ -59,7 +60,14 @@ class TBuildWork final : public TEngineWork {
       }
     return size;
   }
+  bool HasArchivesToUnpack(const TSetupEngine& engine) override {
+    return engine.MainOptionList && setup::HasArchivesToUnpack(*engine.MainOptionList);
+  }
   bool CheckOptionRights(TSetupEngine& engine) override { return setup::CheckOptionRights(engine); }
+  std::optional<std::string> FindSpaceShortage(const TSetupEngine& engine) override {
+    if (!engine.MainOptionList) return std::nullopt;
+    return setup::FindSpaceShortage(*engine.MainOptionList);
+  }
   bool InstallFiles(TSetupEngine& engine) override { return setup::InstallFiles(engine); }
   bool InstallWorkStation(TSetupEngine& engine) override { return Unavailable(engine, "Setting up the workstation"); }
   bool AskBeforeUpdateGroups(const TSetupEngine& engine) override {
@@ -92,7 +100,9 @@ class TBuildWork final : public TEngineWork {
 
  private:
   static bool Unavailable(TSetupEngine& engine, const char* work) {
-    engine.Log(std::string(work) + " is not available in this build of setup.");
+    const std::string text = std::string(work) + " is not available in this build of setup.";
+    engine.Log(text);
+    engine.Fail(text);
     return false;
   }
 };

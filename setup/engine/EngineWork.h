@@ -4,6 +4,8 @@
 // registration, external programs and the clean-up. The engine calls it through this
 // interface; a step whose work fails takes its failure path.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace setup {
 
@@ -28,8 +30,12 @@ class TEngineWork {
   virtual bool PrepareCustomOptions(TSetupEngine& engine) = 0;
   // Makes the default or the custom selection the one in use; returns InstallSize.
   virtual std::int64_t UseOptions(TSetupEngine& engine, bool custom) = 0;
+  // Whether a selected sub-option names an archive to unpack.
+  virtual bool HasArchivesToUnpack(const TSetupEngine& engine) = 0;
   // stVerifyUserRights.
   virtual bool CheckOptionRights(TSetupEngine& engine) = 0;
+  // stIconfirm: the message naming a target drive without room for what goes there.
+  virtual std::optional<std::string> FindSpaceShortage(const TSetupEngine& engine) = 0;
   // stInstallFiles: run mode 0 (sets NextStep itself) and run modes 2 and 3.
   virtual bool InstallFiles(TSetupEngine& engine) = 0;
   virtual bool InstallWorkStation(TSetupEngine& engine) = 0;

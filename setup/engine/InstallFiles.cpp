@@ -46,6 +46,12 @@ void AddMissingRights(std::vector<std::string>& lines, std::uint16_t heading, bo
   lines.push_back(item.NeededUserRightsStr());
 }
 
+// Shown unless silent, logged, and counted against the run, which goes on.
+void ReportProblem(TSetupEngine& engine, const std::string& text, std::uint16_t caption = IDS_CAPTION_ERROR) {
+  engine.LogAndShowMsg(StepText(caption), text, mtError);
+  engine.Outcome.CountProblem(text);
+}
+
 // The folder a sub-option unpacks into: its alias, else its folder below the option's.
 std::string SubOptionFolder(const TSubOption& subOption) {
   return subOption.LibAlias.empty() ? JoinPath(platform::GetCurrentFolder(), subOption.LibName) : subOption.LibAlias;
@@ -60,17 +66,25 @@ void SetLibraryAttributes(TSetupEngine& engine, const TMainOption& option, bool 
     if (platform::SetFileAttributes(option.Path, wanted) == platform::error::kSuccess) return;
     const std::string text = StepText(IDS_CANNOT_SET_FOLDER_ATTRIBUTES, {option.Path});
     engine.Log(text);
-    if (engine.Silent) FatalStop();
+    if (engine.Silent) FatalStop(text);
     bool unused = false;
     if (ShowMsgDialog(StepText(IDS_CAPTION_ERROR), text, mtError, 2, StepText(IDS_BTN_RETRY),
                       StepText(IDS_BTN_ABORT_SETUP), "", "", false, "", unused) != 1)
-      FatalStop();
+      FatalStop(text);
+  }
+}
+
+// Files that could not be given their attributes are logged and counted; the run goes on.
+void ReportAttributeFailures(TSetupEngine& engine, const std::vector<std::string>& failures) {
+  for (const std::string& failure : failures) {
+    engine.Log(failure);
+    engine.Outcome.CountProblem(failure);
   }
 }
 
 void InstallSubOption(TSetupEngine& engine, TSubOption& subOption) {
   const std::string folder = SubOptionFolder(subOption);
-  subOption.FileAttrList.SetBeforeUnzipItems(folder);
+  ReportAttributeFailures(engine, subOption.FileAttrList.SetBeforeUnzipItems(folder));
   DeleteBeforeUnpack(engine, subOption);
   // A sub-option with an alias runs its commands after unpacking, whatever UpdateFirst says.
   if (!subOption.LibAlias.empty() && subOption.UpdateInifiles == 1) subOption.UpdateInifiles = 0;
@@ -89,7 +103,7 @@ void InstallSubOption(TSetupEngine& engine, TSubOption& subOption) {
     default:
       break;
   }
-  subOption.FileAttrList.SetAfterUnzipItems(folder);
+  ReportAttributeFailures(engine, subOption.FileAttrList.SetAfterUnzipItems(folder));
 }
 
 void InstallMainOption(TSetupEngine& engine, TMainOption& option) {
@@ -104,7 +118,7 @@ void InstallMainOption(TSetupEngine& engine, TMainOption& option) {
       if (IsSelectedState(subOption.State)) InstallSubOption(engine, subOption);
     }
   } else {
-    engine.LogAndShowMsg(StepText(IDS_CAPTION_ERROR), StepText(IDS_CANNOT_CREATE_FOLDER, {folder}), mtError);
+    ReportProblem(engine, StepText(IDS_CANNOT_CREATE_FOLDER, {folder}));
   }
   if (option.LibraryAttr != 0) SetLibraryAttributes(engine, option, false);
 }
@@ -125,8 +139,7 @@ void CopyReported(TSetupEngine& engine, const std::string& source, const std::st
   engine.InfoLines() = {source, target};
   engine.Notify(saUpdate, smFromToFile);
   const int result = CopyFileWithAttributes(source, target, 0);
-  if (result < 0)
-    engine.LogAndShowMsg(StepText(IDS_CAPTION_SETUP_ERROR), StepText(IDS_COPY_FAILED, {result, target}), mtError);
+  if (result < 0) ReportProblem(engine, StepText(IDS_COPY_FAILED, {result, target}), IDS_CAPTION_SETUP_ERROR);
 }
 
 // The product entries of the clean-up record.
@@ -157,6 +170,7 @@ bool WaitForArchive(TSetupEngine& engine, const TSubOption& subOption, const std
     const std::string text = StepText(IDS_INSERT_DISK, {subOption.Disk + position, RunState().SourcePath});
     if (engine.Silent) {
       engine.Log(text);
+      engine.Fail(text);
       monitor.AbortFlag = true;
     } else if (ShowMsgOkCancel(StepText(IDS_CAPTION_INSERT_DISK), text, mtInformation) != 1) {
       monitor.AbortFlag = true;
@@ -310,7 +324,7 @@ void DeleteBeforeUnpack(TSetupEngine& engine, const TSubOption& subOption) {
     if ((subOption.FileAttr & platform::attr::kReadOnly) != 0 && (attributes & platform::attr::kReadOnly) != 0)
       platform::SetFileAttributes(full, attributes & ~platform::attr::kReadOnly);
     if (platform::DeleteFile(full) != platform::error::kSuccess)
-      engine.LogAndShowMsg(StepText(IDS_CAPTION_ERROR), StepText(IDS_CANNOT_DELETE_OLD_FILE, {full}), mtError);
+      ReportProblem(engine, StepText(IDS_CANNOT_DELETE_OLD_FILE, {full}));
   }
 }
 
@@ -321,7 +335,7 @@ void UnpackSubOption(TSetupEngine& engine, TSubOption& subOption) {
   if (entered != TEnterFolder::kEntered) {
     const std::uint16_t text =
         entered == TEnterFolder::kNotCreated ? IDS_CANNOT_CREATE_FOLDER : IDS_CANNOT_ENTER_FOLDER;
-    engine.LogAndShowMsg(StepText(IDS_CAPTION_ERROR), StepText(text, {target}), mtError);
+    ReportProblem(engine, StepText(text, {target}));
     return;
   }
   if (subOption.Files != kNoFiles) {
@@ -332,11 +346,23 @@ void UnpackSubOption(TSetupEngine& engine, TSubOption& subOption) {
   ChangeFolder(remembered);
 }
 
-void FatalStop() {
+void FatalStop(const std::string& reason) {
   CloseScript();
   CloseCleanUpRecord(nullptr, true);
   localisation::UnloadLanguage();
-  throw EFatalStop();
+  throw EFatalStop(reason);
+}
+
+bool HasArchivesToUnpack(const TMainOptionList& options) {
+  for (std::size_t i = 0; i < options.Count(); ++i) {
+    const TMainOption& option = *options.ItemAs<TMainOption>(i);
+    if (!IsSelectedState(option.State())) continue;
+    for (std::size_t j = 0; j < option.SubOption.Count(); ++j) {
+      const TSubOption& subOption = option.SubOptionAt(j);
+      if (IsSelectedState(subOption.State) && subOption.Files != kNoFiles && !subOption.Packfile.empty()) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace setup

@@ -10,6 +10,10 @@ namespace setup {
 
 class TSetupEngine;
 class TSubOption;
+class TMainOptionList;
+
+// Whether a selected sub-option names an archive to unpack.
+bool HasArchivesToUnpack(const TMainOptionList& options);
 
 // Fills InfoLines with what the selected options (or, when they all pass, the external
 // programs) need; false when anything is missing.
@@ -39,13 +43,14 @@ void UnpackSubOption(TSetupEngine& engine, TSubOption& subOption);
 // The fatal stop: the run ends at once with exit code 1. The program entry catches
 // this after its exit processing; the script, the clean-up record and the language
 // module have been closed before it is raised.
+// what() is the reason.
 class EFatalStop : public std::runtime_error {
  public:
-  EFatalStop() : std::runtime_error("setup stopped: file attributes could not be set") {}
+  explicit EFatalStop(const std::string& reason) : std::runtime_error(reason) {}
 };
 
 // Closes the script, saves and closes the clean-up record (a failure is not reported),
-// unloads the language module and raises EFatalStop.
-[[noreturn]] void FatalStop();
+// unloads the language module and raises EFatalStop with the reason.
+[[noreturn]] void FatalStop(const std::string& reason);
 
 }  // namespace setup

@@ -7,6 +7,7 @@
 #include "setup/engine/LogFile.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/StepTexts.h"
+#include "core/Text.h"
 #include "setup/script/Loadinif.h"
 #include "setup/services/Apptst.h"
 #include "setup/services/OSVerTest.h"
@@ -81,6 +82,7 @@ void TSetupEngine::RecordPrevStep() {
 void TSetupEngine::ExecuteStep() {
   RecordPrevStep();
   fStep = NextStep;
+  fStepError.clear();
   Notify(saEnter, smNone);
   Log(GetStepName(fStep));
   RunStep();
@@ -151,7 +153,11 @@ void TSetupEngine::DoStart() {
 void TSetupEngine::DoAppRunTest() {
   NextStep = stTerminate;
   if (IsApplicationRunning(RunState().ScriptFile)) {
-    if (!Silent) Notify(saUpdate, smNone);
+    if (Silent || !Notify(saUpdate, smNone)) {
+      const std::string reason = StepText(IsCleanUpRun() ? IDS_APP_RUNNING_CLEANUP : IDS_APP_RUNNING);
+      Log(reason);
+      Fail(reason);
+    }
   } else {
     NextStep = IsCleanUpRun() ? stCleanUpExecute : StReadInstallIniOptions;
   }
@@ -195,8 +201,13 @@ void TSetupEngine::DoVerifySystemInfoUserRights() {
   }
   if (verdict == smNone) return ExecuteStep();
   fStepMessage = verdict;
-  // A silent run ends here, without stTerminate.
-  Notify(saUpdate, verdict);
+  if (!Notify(saUpdate, verdict)) {
+    // Nobody to tell: the run ends here, without stTerminate, and says why.
+    const std::string reason = StepText(verdict == smSysAdmRightsFailed ? IDS_ADMIN_RIGHTS_REQUIRED
+                                                                       : IDS_POWER_USER_RIGHTS_REQUIRED);
+    Log(reason);
+    Fail(reason);
+  }
 }
 
 void TSetupEngine::DoReadInstallIniOptions() {
@@ -208,6 +219,7 @@ void TSetupEngine::DoReadInstallIniOptions() {
     read = fWork->ReadWorkStationSettings(*this);
     NextStep = read ? stWhereTo : stTerminate;
   }
+  if (!read) FailStep();
   ExecuteStepIfSilent();
 }
 
@@ -232,6 +244,7 @@ void TSetupEngine::DoWhereTo() {
 void TSetupEngine::DoCheckWhereTo() {
   if (fWork->CheckInstallPath(*this)) return ExecuteStep();
   if (Silent || !OnStep) {
+    FailStep();
     NextStep = stTerminate;
     return ExecuteStep();
   }
@@ -240,9 +253,10 @@ void TSetupEngine::DoCheckWhereTo() {
 }
 
 void TSetupEngine::DoReadInstallIniExternals() {
-  if (!fWork->ReadExternals(*this))
+  if (!fWork->ReadExternals(*this)) {
+    FailStep();
     NextStep = stTerminate;
-  else if (IsRunMode(rmInstall))
+  } else if (IsRunMode(rmInstall))
     NextStep = stDeftCust;
   else if (IsWorkStationInstall())
     NextStep = stInstallFiles;
@@ -253,6 +267,7 @@ void TSetupEngine::DoReadInstallIniExternals() {
 
 void TSetupEngine::DoDeftCust() {
   if (!fWork->PrepareCustomOptions(*this)) {
+    FailStep();
     NextStep = stTerminate;
     return ExecuteStep();
   }
@@ -282,16 +297,29 @@ void TSetupEngine::DoIoptions() {
 }
 
 void TSetupEngine::DoVerifyUserRights() {
-  NextStep = Installsize != 0 ? stIconfirm : stCopyExternals;
+  // An archive to unpack is unpacked even when its entries add up to nothing, so that a
+  // missing or damaged one is found and reported.
+  NextStep = (Installsize != 0 || fWork->HasArchivesToUnpack(*this)) ? stIconfirm : stCopyExternals;
   if (fWork->CheckOptionRights(*this)) return ExecuteStep();
   if (Notify(saUpdate, smNone)) return;
+  // Nobody to show the missing rights to: they go to the log, the first one as the reason.
+  for (const std::string& line : fInfoLines)
+    if (!line.empty()) Log(line);
+  Fail(StepText(IDS_RIGHTS_MISSING));
   NextStep = stTerminate;
   ExecuteStep();
 }
 
 void TSetupEngine::DoIconfirm() {
   NextStep = stInstallFiles;
-  if (Silent || !Notify(saUpdate, smNone)) ExecuteStep();
+  if (!Silent && Notify(saUpdate, smNone)) return;
+  // Nobody confirms: the room on the target drives is checked before anything is written.
+  if (const std::optional<std::string> shortage = fWork->FindSpaceShortage(*this)) {
+    Log(*shortage);
+    Fail(*shortage);
+    NextStep = stTerminate;
+  }
+  ExecuteStep();
 }
 
 void TSetupEngine::DoInstallFiles() {
@@ -302,10 +330,12 @@ void TSetupEngine::DoInstallFiles() {
     if (doLog) fProgressMonitor->OnLogMessage = [this](const std::string& message) { Log(message); };
     Notify(saUpdate, smInitProgressMonitor);
     const bool installed = fWork->InstallFiles(*this);
+    TakeUnpackOutcome(installed);
     fProgressMonitor.reset();
     if (!installed) NextStep = stTerminate;
   } else if (IsWorkStationInstall()) {
     NextStep = fWork->InstallWorkStation(*this) ? stUpdGroups : stTerminate;
+    if (NextStep == stTerminate) FailStep();
   } else {
     NextStep = stTerminate;
   }
@@ -329,6 +359,7 @@ void TSetupEngine::DoUpdGroups() {
 
 void TSetupEngine::DoUpdateGroups(bool allCommands, bool noQuestions) {
   NextStep = fWork->UpdateGroups(*this, allCommands, noQuestions) ? stUpdUnInstallInfo : stTerminate;
+  if (NextStep == stTerminate) FailStep();
   ExecuteStep();
 }
 
@@ -336,7 +367,10 @@ void TSetupEngine::DoUpdUnInstallInfo() {
   NextStep = stCopyExternals;
   if (GetWindowsVersion() >= 4.0 && !UninstallInfo.Key.empty() && !SkipsShortcutsAndUninstall()) {
     Notify(saUpdate, smNone);
-    if (!fWork->RegisterUninstall(*this)) NextStep = stTerminate;
+    if (!fWork->RegisterUninstall(*this)) {
+      FailStep();
+      NextStep = stTerminate;
+    }
   }
   ExecuteStep();
 }
@@ -345,7 +379,10 @@ void TSetupEngine::DoCopyExternals() {
   NextStep = stExecuteExternals;
   if (RunState().NetworkInstall && fWork->ExternalProgramCount(*this) > 0) {
     Notify(saUpdate, smNone);
-    if (!fWork->CopyExternals(*this)) NextStep = stTerminate;
+    if (!fWork->CopyExternals(*this)) {
+      FailStep();
+      NextStep = stTerminate;
+    }
   }
   ExecuteStep();
 }
@@ -365,6 +402,7 @@ void TSetupEngine::DoExecuteExternals() {
 
 void TSetupEngine::ExecuteRunState() {
   if (fWork->ExecuteRunState(*this)) return;
+  FailStep();
   NextStep = stTerminate;
   ExecuteStep();
 }
@@ -400,6 +438,7 @@ void TSetupEngine::DoFinish() {
   Notify(saUpdate, smNone);
   CloseScriptAndRecord();
   if (!ErrorLog.empty()) {
+    Outcome.CountProblem(ErrorLog.front());
     Notify(saUpdate, smShowErrorLog);
     if (doLog) {
       Log("ERRORLOG");
@@ -444,6 +483,7 @@ void TSetupEngine::DoTerminate() {
 
 void TSetupEngine::DoCleanUpStart() {
   NextStep = fWork->ReadCleanUpRecord(*this) ? stCleanUpDirInfo : stTerminate;
+  if (NextStep == stTerminate) FailStep();
   ExecuteStepIfSilent();
 }
 
@@ -454,10 +494,15 @@ void TSetupEngine::DoCleanUpDirInfo() {
 
 void TSetupEngine::DoCleanUpExecute() {
   const bool done = fWork->ExecuteCleanUp(*this);
-  if (!done)
+  if (!done) {
+    FailStep();
     NextStep = stTerminate;
-  else
+  } else {
     NextStep = CleanupErrors ? stCleanUpShowErrors : stFinishCleanUp;
+  }
+  if (StopCleanUp) StopByUser(" User Canceled");
+  // What stayed behind is named in the log; the run did not do all it was asked.
+  for (const std::string& error : fCleanUpErrorList) Outcome.CountProblem(error);
   ExecuteStep();
 }
 
@@ -476,6 +521,28 @@ void TSetupEngine::Log(const std::string& logMessage) {
 void TSetupEngine::LogAndShowMsg(const std::string& aCaption, const std::string& aMsg, TMsgDlgType aType) {
   if (!Silent) ShowMsgOk(aCaption, aMsg, aType);
   Log(aMsg);
+  if (aType == mtError) fStepError = aMsg;
+}
+
+void TSetupEngine::FailStep() {
+  Fail(fStepError.empty() ? GetStepName(fStep) + " did not succeed" : fStepError);
+}
+
+void TSetupEngine::StopByUser(const std::string& text) {
+  Log(text);
+  Outcome.Stop(core::Trim(text).empty() ? GetStepName(fStep) : std::string(core::Trim(text)));
+}
+
+void TSetupEngine::TakeUnpackOutcome(bool installed) {
+  const TProgressMonitor& monitor = *fProgressMonitor;
+  if (!installed) {
+    if (monitor.AbortedByUser)
+      StopByUser(" Aborted");
+    else
+      Fail(monitor.FirstProblem().empty() ? GetStepName(fStep) + " did not succeed" : monitor.FirstProblem());
+    return;
+  }
+  if (monitor.ProblemCount() > 0) Outcome.CountProblem(monitor.FirstProblem(), monitor.ProblemCount());
 }
 
 }  // namespace setup

@@ -14,6 +14,7 @@
 
 #include "core/MemIniFile.h"
 #include "setup/engine/EngineWork.h"
+#include "setup/engine/RunOutcome.h"
 #include "setup/engine/SetupEngineTypes.h"
 #include "setup/install/ProgressMonitor.h"
 #include "setup/install/Updgrp.h"
@@ -53,8 +54,18 @@ class TSetupEngine {
 
   // Appends to the log when logging is on.
   void Log(const std::string& logMessage);
-  // Shows the message unless silent, then logs it (the caption is never logged).
+  // Shows the message unless silent, then logs it (the caption is never logged). An
+  // error message is remembered as the reason of the step, should the step fail.
   void LogAndShowMsg(const std::string& aCaption, const std::string& aMsg, TMsgDlgType aType);
+
+  // How the run ends; the exit code and its reason come from here.
+  TRunOutcome Outcome;
+  // The run ends through a failure, for the reason given.
+  void Fail(const std::string& reason) { Outcome.Fail(reason); }
+  // The current step failed: its last error message is the reason, else the step's name.
+  void FailStep();
+  // The user stopped the run; text is what the log says of it.
+  void StopByUser(const std::string& text);
 
   // Reading pops the history (stStart when empty); writing pushes.
   TStepTypes PopPrevStep();
@@ -167,6 +178,8 @@ class TSetupEngine {
   void RecordPrevStep();
   void RunStep();
   void Continue(bool now);
+  // What the unpacking told its monitor: an aborted run ends, skipped files count.
+  void TakeUnpackOutcome(bool installed);
 
   void DoStart();
   void DoAppRunTest();
@@ -211,6 +224,7 @@ class TSetupEngine {
   std::vector<std::string> fCleanUpDirList;
   std::vector<std::string> fCleanUpErrorList;
   std::string fLogFileName;
+  std::string fStepError;  // the last error message of the current step
 };
 
 // The work of this build: every operation whose work is not built yet logs that and

@@ -1,5 +1,6 @@
 #include "setup/entry/CommandLine.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/Text.h"
@@ -8,6 +9,8 @@
 #include "platform/System.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
+#include "setup/entry/Relaunch.h"
+#include "lexmod/SetupStrings.h"
 #include "setup/services/PathUtils.h"
 
 namespace setup {
@@ -53,7 +56,7 @@ bool ScanArgument(const std::vector<std::string>& arguments, std::size_t index, 
     run.SourcePath = ProgramFolder(programFile);
   } else if (upper == "/RUNCLEANUP") {
     run.RunMode = rmCleanUp;
-    run.DeleteOwnCopyAtExit = true;
+    run.DeleteOwnCopyAtExit = IsHandOverCopy(programFile);
     run.RunHere = true;
   } else if (upper == "/UNINSTALL") {
     run.RunMode = rmCleanUp;
@@ -89,7 +92,7 @@ bool ScanArgument(const std::vector<std::string>& arguments, std::size_t index, 
     run.ScriptFile = JoinPath(next, "CLEANUP.INI");
   } else if (upper == "/RUNCLEANUPWORKSTATION") {
     run.RunMode = rmWorkStationCleanUp;
-    run.DeleteOwnCopyAtExit = true;
+    run.DeleteOwnCopyAtExit = IsHandOverCopy(programFile);
     run.RunHere = true;
   } else {
     if (!argument.starts_with('/') && platform::FileExists(argument)) {
@@ -102,6 +105,22 @@ bool ScanArgument(const std::vector<std::string>& arguments, std::size_t index, 
 }
 
 void PassOn(const std::string& switchText) { RunState().PassOnSwitches += switchText; }
+
+bool IsPathSwitch(const std::string& upper) {
+  return upper.starts_with("/I:") || upper.starts_with("/U:");
+}
+
+// A value that would be read otherwise than typed: an odd number of double quotes swallows
+// the switches after it on the temporary copy's command line, and a path switch without a
+// folder would install into the current folder, which is the installation media.
+std::optional<TSwitchError> CheckValue(const std::string& argument, const std::string& upper) {
+  const bool passedOn = IsPathSwitch(upper) || upper.starts_with("/L:") || upper.starts_with("/GU");
+  if (passedOn && std::count(argument.begin(), argument.end(), '"') % 2 != 0)
+    return TSwitchError{argument, false, setupstrings::IDS_SWITCH_QUOTE_NOT_CLOSED};
+  if (IsPathSwitch(upper) && WithoutQuotes(From(argument, 4)).empty())
+    return TSwitchError{argument, false, setupstrings::IDS_SWITCH_FOLDER_MISSING};
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -137,8 +156,16 @@ void ScanRunMode(const std::vector<std::string>& arguments, const std::string& p
     if (ScanArgument(arguments, i, programFile, engine)) return;
 }
 
-std::optional<std::string> ParseSwitches(const std::vector<std::string>& arguments, const std::string& programFile,
-                                         TSetupEngine& engine) {
+bool AsksForSilentRun(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    const std::string upper = core::AsciiUpper(argument);
+    if (upper == "/Q" || upper == "/QN" || upper == "/Y") return true;
+  }
+  return false;
+}
+
+std::optional<TSwitchError> ParseSwitches(const std::vector<std::string>& arguments, const std::string& programFile,
+                                          TSetupEngine& engine) {
   TRunState& run = RunState();
   if (arguments.empty()) {
     run.SourcePath = ProgramFolder(programFile);
@@ -149,6 +176,7 @@ std::optional<std::string> ParseSwitches(const std::vector<std::string>& argumen
   for (const std::string& argument : arguments) {
     const std::string upper = core::AsciiUpper(argument);
     const std::string value = From(argument, 4);
+    if (std::optional<TSwitchError> error = CheckValue(argument, upper)) return error;
     if (upper == "/Q" || upper == "/QN" || upper == "/Y") {
       engine.Silent = true;
       engine.doLog = true;
@@ -187,7 +215,9 @@ std::optional<std::string> ParseSwitches(const std::vector<std::string>& argumen
     } else if (upper.starts_with("/S")) {
       run.SourcePath = WithoutQuotes(From(argument, 4));
       if (!IsCleanUpMode()) {
-        run.DeleteOwnCopyAtExit = !run.SourcePath.empty();
+        // Only the copy a hand-over made may delete itself: a program on the media that
+        // was given such a switch by hand runs in place and leaves the media alone.
+        run.DeleteOwnCopyAtExit = !run.SourcePath.empty() && IsHandOverCopy(programFile);
         if (run.SourcePath.empty()) run.SourcePath = ProgramFolder(programFile);
         run.RunHere = true;
         run.ProgramIsSetupExe = ProgramIs(programFile, "setup");
@@ -212,7 +242,7 @@ std::optional<std::string> ParseSwitches(const std::vector<std::string>& argumen
                core::EqualsNoCase(argument, run.ScriptFile) || IsCleanUpMode()) {
       // Read by the mode scan, or ignored in a clean-up run.
     } else {
-      return argument;
+      return TSwitchError{argument};
     }
   }
   return std::nullopt;

@@ -3,6 +3,7 @@
 // switch parser (everything else) and the decision whether this process runs the
 // engine itself. Switches are matched on the upper-cased argument; values are taken as
 // typed. Both passes update the process's run state.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,10 +21,22 @@ void SetRunStateDefaults(const std::string& programFile);
 void ScanRunMode(const std::vector<std::string>& arguments, const std::string& programFile,
                  TSetupEngine& engine);
 
-// Applies every switch; the first argument that no rule knows is returned (in clean-up
-// runs unknown arguments are ignored).
-std::optional<std::string> ParseSwitches(const std::vector<std::string>& arguments, const std::string& programFile,
-                                         TSetupEngine& engine);
+// An argument the run cannot go on with: one that no rule knows, or a switch whose
+// value would be misread (text: the language string that says why).
+struct TSwitchError {
+  std::string argument;
+  bool unknown = true;
+  std::uint16_t text = 0;
+};
+
+// Applies every switch; the first argument that cannot be used is returned (in
+// clean-up runs unknown arguments are ignored).
+std::optional<TSwitchError> ParseSwitches(const std::vector<std::string>& arguments, const std::string& programFile,
+                                          TSetupEngine& engine);
+
+// Whether a silent switch is among the arguments, wherever it stands: a silent switch
+// after an unusable one still means nobody is there to answer.
+bool AsksForSilentRun(const std::vector<std::string>& arguments);
 
 // Whether this process runs the engine itself or hands over to a temporary copy.
 void DecideRunHere(const std::string& programFile);

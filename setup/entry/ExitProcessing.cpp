@@ -8,6 +8,7 @@
 #include "platform/System.h"
 #include "setup/engine/RunState.h"
 #include "setup/entry/CommandLine.h"
+#include "setup/entry/Relaunch.h"
 #include "setup/script/Loadinif.h"
 #include "setup/script/Macros.h"
 #include "setup/services/PathUtils.h"
@@ -48,6 +49,8 @@ void RemoveOwnCopyNow(const std::string& programFile, const std::string& module)
   platform::DeleteFile(module);
   if (CleansUpProgramFolder(programFile)) {
     platform::RemoveDirectory(ExcludeTrailingBackslash(RunState().SourcePath));
+  } else if (IsHandOverCopy(programFile)) {
+    platform::RemoveDirectory(ExcludeTrailingBackslash(ProgramFolder(programFile)));
   }
 }
 
@@ -63,10 +66,10 @@ std::string FinishCommand(const std::string& programFile, const std::string& lan
   return command + "\"";
 }
 
-void ExitProcessing(const std::string& programFile) {
+void ExitProcessing(const std::string& programFile, bool workDone) {
   const TRunState& run = RunState();
-  if (run.DeleteScriptAtExit) platform::DeleteFile(run.ScriptFile);
-  if (run.DeleteOwnCopyAtExit) {
+  if (run.DeleteScriptAtExit && workDone) platform::DeleteFile(run.ScriptFile);
+  if (run.DeleteOwnCopyAtExit && (workDone || IsHandOverCopy(programFile))) {
     const std::string moduleName = localisation::LanguageModuleName();
     platform::DeleteFile(run.ScriptFile);
     platform::DeleteFile(JoinPath(FileNamePart(kDirectory, run.ScriptFile), moduleName));

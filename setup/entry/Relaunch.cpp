@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "setup/engine/RunOutcome.h"
 #include "setup/engine/RunState.h"
 #include "setup/entry/CommandLine.h"
 #include "setup/services/PathUtils.h"
@@ -18,14 +19,22 @@ namespace {
 
 using namespace setupstrings;
 
-// Copies with the attributes cleared; a failure is reported unless silent, and the
-// hand-over goes on.
-void CopyForCopy(const std::string& source, const std::string& target, const std::string& shownName, bool silent) {
-  if (platform::CopyFile(source, target, false) != platform::error::kSuccess && !silent) {
-    ShowMsgOk(localisation::GetLanguageString(IDS_CAPTION_ERROR),
-              core::Format(localisation::GetLanguageString(IDS_START_COPY_FAILED), {-1, shownName}), mtError);
+constexpr std::string_view kCopyBaseName = "NorvaneSetup";
+
+std::string CopyProgramName() { return std::string(kCopyBaseName) + std::string(platform::kExecutableSuffix); }
+
+// Copies into the private folder with the attributes cleared; the message of a failure
+// (shown unless silent), or empty.
+std::string CopyForCopy(const std::string& source, const std::string& target, const std::string& shownName,
+                        bool silent) {
+  // The folder is new and ours alone: nothing may be there already.
+  if (platform::CopyFile(source, target, true) != platform::error::kSuccess) {
+    const std::string message = core::Format(localisation::GetLanguageString(IDS_START_COPY_FAILED), {-1, shownName});
+    if (!silent) ShowMsgOk(localisation::GetLanguageString(IDS_CAPTION_ERROR), message, mtError);
+    return message;
   }
   platform::SetFileAttributes(target, 0);
+  return {};
 }
 
 }  // namespace
@@ -39,27 +48,50 @@ std::string TemporaryCopyCommandLine(const std::string& temporaryProgram) {
   return command;
 }
 
-int RelaunchFromTemporaryCopy(const std::string& programFile, bool silent) {
-  const TRunState& run = RunState();
-  const std::string temporaryProgram =
-      platform::GetTempFolder() + "NorvaneSetup" + std::string(platform::kExecutableSuffix);
-  CopyForCopy(programFile, temporaryProgram, temporaryProgram, silent);
+bool IsHandOverCopy(const std::string& programFile) {
+  if (!core::EqualsNoCase(FileNamePart(kFileName, programFile), CopyProgramName())) return false;
+  const std::string folder = ExcludeTrailingBackslash(FileNamePart(kDirectory, programFile));
+  const std::string folderName = FileNamePart(kFileName, folder);
+  return core::EqualsNoCase(FileNamePart(kDirectory, folder), platform::GetTempFolder()) &&
+         core::AsciiUpper(folderName).starts_with(core::AsciiUpper(std::string(kCopyBaseName) + "."));
+}
 
+int RelaunchFromTemporaryCopy(const std::string& programFile, bool silent, TRunOutcome& outcome) {
+  const TRunState& run = RunState();
+  const std::optional<std::string> folder =
+      platform::CreatePrivateFolder(platform::GetTempFolder(), std::string(kCopyBaseName));
+  if (!folder) {
+    outcome.Fatal("No private folder for the temporary copy of setup can be made in " + platform::GetTempFolder());
+    return kExitFatal;
+  }
+  const std::string temporaryProgram = *folder + CopyProgramName();
+  if (const std::string failure = CopyForCopy(programFile, temporaryProgram, temporaryProgram, silent);
+      !failure.empty()) {
+    // Nothing that this hand-over did not write is ever started.
+    platform::RemoveDirectory(*folder);
+    outcome.Fatal(failure);
+    return kExitFatal;
+  }
+  // The copy finds its script under its own name with ".ini"; a script or module that
+  // could not be copied is reported by the copy itself.
   const std::string temporaryScript = FileNamePart(kDirBaseName, temporaryProgram) + ".ini";
   CopyForCopy(run.ScriptFile, temporaryScript, run.ScriptFile + " > " + temporaryScript, silent);
-
   const std::string moduleName = localisation::LanguageModuleName();
-  const std::string module = JoinPath(ProgramFolder(programFile), moduleName);
-  const std::string temporaryModule = JoinPath(FileNamePart(kDirectory, temporaryProgram), moduleName);
-  if (!core::EqualsNoCase(module, temporaryModule)) CopyForCopy(module, temporaryModule, module, silent);
+  CopyForCopy(JoinPath(ProgramFolder(programFile), moduleName), *folder + moduleName,
+              JoinPath(ProgramFolder(programFile), moduleName), silent);
 
   localisation::UnloadLanguage();
   // On POSIX the first process waits for its copy, so that a caller learns how the run
   // ended; the copy's files can be removed while it runs.
   const platform::StartResult started =
       platform::StartProcess(TemporaryCopyCommandLine(temporaryProgram), std::string(), true);
-  // A copy that could not be started installed nothing: the caller must not read success.
-  if (started.error != platform::error::kSuccess || !started.finished) return 1;
+  // The copy removes its own files; the folder is the hand-over's to remove.
+  platform::RemoveDirectory(*folder);
+  if (started.error != platform::error::kSuccess || !started.finished) {
+    outcome.Fatal("The temporary copy " + temporaryProgram + " could not be started: " +
+                  platform::ErrorMessage(started.error));
+    return kExitFatal;
+  }
   return static_cast<int>(started.exitCode);
 }
 

@@ -8,6 +8,7 @@
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/InstallFiles.h"
+#include "setup/engine/RunOutcome.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/entry/CommandLine.h"
@@ -23,9 +24,6 @@ namespace {
 
 using namespace setupstrings;
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-
 std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
 
 // The script's language with its locale override; the plain code when the module of
@@ -36,44 +34,71 @@ void ChooseLanguage(const std::string& programFile) {
     localisation::SetLanguage(ReadScriptLanguage(false));
 }
 
-// A silent switch after an unknown one still means nobody is there to answer.
-bool AsksForSilentRun(const std::vector<std::string>& arguments) {
-  for (const std::string& argument : arguments) {
-    const std::string upper = core::AsciiUpper(argument);
-    if (upper == "/Q" || upper == "/QN" || upper == "/Y") return true;
-  }
-  return false;
-}
+bool IsCleanUpRun() { return RunState().RunMode == rmCleanUp || RunState().RunMode == rmWorkStationCleanUp; }
 
-int RunEngine(TSetupEngine& engine, const std::string& programFile) {
+// Messages that reach the interface while nobody can see them go to standard error and,
+// once the engine knows whether it logs, to the log; a language module that cannot be
+// loaded stops the run with the message as its reason.
+class TUnattendedMessages {
+ public:
+  explicit TUnattendedMessages(TSetupEngine& engine) : engine_(engine) {
+    SetUnattendedReport([this](const std::string& text) {
+      std::cerr << "setup: " << text << '\n';
+      engine_.Log(text);
+    });
+    localisation::SetMessageHandler([this](const std::string& text) {
+      lastMessage_ = text;
+      CurrentInstallerUi().ShowPlainMessage(text);
+    });
+    localisation::SetFatalExitHandler([this](int) { throw EFatalStop(lastMessage_); });
+  }
+  ~TUnattendedMessages() {
+    localisation::SetFatalExitHandler({});
+    localisation::SetMessageHandler({});
+    SetUnattendedReport({});
+  }
+  TUnattendedMessages(const TUnattendedMessages&) = delete;
+  TUnattendedMessages& operator=(const TUnattendedMessages&) = delete;
+
+ private:
+  TSetupEngine& engine_;
+  std::string lastMessage_;
+};
+
+// The engine's run. Exit processing runs in every case, after the outcome is known.
+void RunEngine(TSetupEngine& engine, const std::string& programFile) {
   ResetLoaderContext();
-  int exitCode = kExitOk;
-  if (engine.Silent) {
-    try {
+  try {
+    if (engine.Silent) {
       engine.ExecuteStep();
-    } catch (const EFatalStop&) {
-      exitCode = kExitFailed;  // the script, record and language module are closed already
-    } catch (...) {
-      ExitProcessing(programFile);  // runs in every case, so that no temporary copy is left
-      throw;
+    } else {
+      engine.Outcome.Fatal(std::string("the setup wizard is not part of this build; start setup with /Q to ") +
+                           (IsCleanUpRun() ? "remove the installation silently" : "install silently"));
     }
-  } else {
-    std::cerr << "setup: the setup wizard is not part of this build; start setup with /Q to install silently.\n";
-    exitCode = kExitFailed;
+  } catch (const EFatalStop& stop) {
+    engine.Outcome.Fatal(stop.what());  // the script, record and language module are closed already
+  } catch (...) {
+    ExitProcessing(programFile, false);
+    throw;
   }
-  ExitProcessing(programFile);
-  return exitCode;
+  ExitProcessing(programFile, engine.Outcome.Result() == TRunEnd::Done);
 }
 
-}  // namespace
-
-int RunSetup(const std::string& programFile, const std::vector<std::string>& arguments,
-             const std::string& commandLine) {
-  if (IsWindows2000()) {
-    CurrentInstallerUi().ShowPlainMessage(std::string(kWindows2000NotSupported));
-    return kExitFailed;
+// The run's end: a run that did not do what was asked closes its log with the reason,
+// and tells it on standard error when nobody watches a window.
+int Finish(TSetupEngine& engine) {
+  if (engine.Outcome.Result() != TRunEnd::Done) {
+    const std::string line = OutcomeLine(engine.Outcome);
+    engine.Log(line);
+    if (engine.Silent || !HasInstallerUi()) std::cerr << "setup: " << line << '\n';
   }
-  TSetupEngine engine;
+  localisation::UnloadLanguage();
+  return engine.Outcome.ExitCode();
+}
+
+// Start-up up to the engine's run; false when the run ends before it.
+bool StartUp(TSetupEngine& engine, const std::string& programFile, const std::vector<std::string>& arguments,
+             const std::string& commandLine) {
   SetRunStateDefaults(programFile);
   TRunState& run = RunState();
   run.CommandLine = commandLine;
@@ -82,30 +107,57 @@ int RunSetup(const std::string& programFile, const std::vector<std::string>& arg
   OpenScript();
   ChooseLanguage(programFile);
 
-  if (const std::optional<std::string> unknown = ParseSwitches(arguments, programFile, engine)) {
-    if (!engine.Silent && !AsksForSilentRun(arguments))
-      ShowMsgOk(Text(IDS_CAPTION_ERROR),
-                core::Format(Text(IDS_UNKNOWN_SWITCH), {*unknown, FileNamePart(kFileName, programFile)}), mtError);
-    localisation::UnloadLanguage();
-    return kExitFailed;
+  if (const std::optional<TSwitchError> error = ParseSwitches(arguments, programFile, engine)) {
+    const std::string text = error->unknown
+                                 ? core::Format(Text(IDS_UNKNOWN_SWITCH), {error->argument, FileNamePart(kFileName, programFile)})
+                                 : core::Format(Text(error->text), {error->argument});
+    if (!engine.Silent && !AsksForSilentRun(arguments)) ShowMsgOk(Text(IDS_CAPTION_ERROR), text, mtError);
+    if (AsksForSilentRun(arguments)) engine.Silent = engine.doLog = true;
+    engine.Outcome.Fatal(text);
+    return false;
+  }
+  if (IsWindows2000()) {
+    CurrentInstallerUi().ShowPlainMessage(std::string(kWindows2000NotSupported));
+    engine.Outcome.Fatal(std::string(kWindows2000NotSupported));
+    return false;
   }
   if (!run.DeleteOwnCopyAtExit)
     run.SourcePath = run.RunMode == rmInstall ? FileNamePart(kDirectory, run.ScriptFile) : ProgramFolder(programFile);
 
   if (!platform::FileExists(run.ScriptFile)) {
-    if (!engine.Silent) ShowMsgOk(Text(IDS_CAPTION_ERROR), core::Format(Text(IDS_SCRIPT_NOT_FOUND), {run.ScriptFile}), mtError);
+    const std::string text = IsCleanUpRun()
+                                 ? core::Format(Text(IDS_CLEANUP_RECORD_UNREADABLE), {Text(IDS_UNKNOWN), run.ScriptFile})
+                                 : core::Format(Text(IDS_SCRIPT_NOT_FOUND), {run.ScriptFile});
+    if (!engine.Silent) ShowMsgOk(Text(IDS_CAPTION_ERROR), text, mtError);
     run.RunHere = false;
-    localisation::UnloadLanguage();
-    return kExitOk;
+    engine.Fail(text);
+    return false;
   }
   DecideRunHere(programFile);
-  if (!run.DeleteOwnCopyAtExit && !run.RunHere) {
-    const int copyExitCode = RelaunchFromTemporaryCopy(programFile, engine.Silent);
-    return copyExitCode;
+  return true;
+}
+
+}  // namespace
+
+int RunSetup(const std::string& programFile, const std::vector<std::string>& arguments,
+             const std::string& commandLine) {
+  TSetupEngine engine;
+  TUnattendedMessages unattended(engine);
+  try {
+    if (StartUp(engine, programFile, arguments, commandLine)) {
+      const TRunState& run = RunState();
+      if (!run.DeleteOwnCopyAtExit && !run.RunHere) {
+        const int copyExitCode = RelaunchFromTemporaryCopy(programFile, engine.Silent, engine.Outcome);
+        // The copy logged and reported its own run; only a hand-over that failed is told here.
+        if (engine.Outcome.Result() == TRunEnd::Done) return copyExitCode;
+      } else if (run.RunHere) {
+        RunEngine(engine, programFile);
+      }
+    }
+  } catch (const EFatalStop& stop) {
+    engine.Outcome.Fatal(stop.what());
   }
-  const int exitCode = run.RunHere ? RunEngine(engine, programFile) : kExitOk;
-  localisation::UnloadLanguage();
-  return exitCode;
+  return Finish(engine);
 }
 
 }  // namespace setup

@@ -26,9 +26,9 @@ int main(int argc, char** argv) {
       platform::ConvertNativeArguments(std::vector<std::string>(argv + 1, argv + argc));
   const std::string programFile = platform::GetModuleFileName();
 
+  // A silent run never opens a window, whatever reaches the interface.
   setup::FltkInstallerUi windows;
-  if (platform::DesktopAvailable()) setup::SetInstallerUi(&windows);
-  localisation::SetMessageHandler([](const std::string& text) { setup::CurrentInstallerUi().ShowPlainMessage(text); });
+  if (platform::DesktopAvailable() && !setup::AsksForSilentRun(arguments)) setup::SetInstallerUi(&windows);
   localisation::InitLanguage(programFile, arguments);
 
   return setup::RunSetup(programFile, arguments, JoinCommandLine(programFile, arguments));

@@ -73,6 +73,11 @@ void TProgressMonitor::Log(const std::string& aMessage) const {
   if (OnLogMessage) OnLogMessage(aMessage);
 }
 
+void TProgressMonitor::LogProblem(const std::string& aMessage) {
+  if (fProblemCount++ == 0) fFirstProblem = aMessage;
+  Log(aMessage);
+}
+
 void TProgressMonitor::StartUnZip(const std::string& fileName, std::uint64_t uncompressedSize) {
   fCurrentFile = fileName;
   fCurrentFileSize = Wrapped(static_cast<std::int64_t>(uncompressedSize / 100));
@@ -92,14 +97,14 @@ void TProgressMonitor::FilePercentDone(std::int32_t percent) {
 void TProgressMonitor::BadCRC(std::uint32_t calculatedCrc, std::uint32_t storedCrc, const std::string& fullPath) {
   const std::string detail = core::Format(" Target file CRC = %x expected CRC = %x ", {calculatedCrc, storedCrc});
   AskAboutEntry(UnpackDetailMessage(fullPath, "CRC Error", detail));
-  Log("BAD CRC:  " + fullPath);
+  LogProblem("BAD CRC:  " + fullPath);
 }
 
 bool TProgressMonitor::SkippingFile(TSkipReason reason, const std::string& fullPath) {
   const SkipText text = SkipTextOf(reason);
   const std::string message = UnpackDetailMessage(fullPath, std::string(text.title), std::string(text.detail));
   AskAboutEntry(message);
-  Log(message);
+  LogProblem(message);
   return RetryFlag;
 }
 
@@ -130,6 +135,7 @@ void TProgressMonitor::AskAboutEntry(const std::string& message) {
       break;
     case 3:
       AbortFlag = true;
+      AbortedByUser = true;
       RetryFlag = false;
       break;
     default:

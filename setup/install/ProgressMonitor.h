@@ -53,6 +53,7 @@ class TProgressMonitor {
   TonProgressMonitorLogEvent OnLogMessage;
   bool Silent = false;     // no questions: each takes its skip answer
   bool AbortFlag = false;  // the whole installation stops
+  bool AbortedByUser = false;  // ... because the user answered Abort
   bool RetryFlag = false;  // the current entry is tried again
 
   // In the caller's units (bytes); -1 without a display. A display that refuses the
@@ -65,6 +66,10 @@ class TProgressMonitor {
   void SetPosition(std::int32_t value);
   const std::string& CurrentFile() const { return fCurrentFile; }
   void Log(const std::string& aMessage) const;
+  // Logs a file or archive that was not written as asked, and counts it.
+  void LogProblem(const std::string& aMessage);
+  int ProblemCount() const { return fProblemCount; }
+  const std::string& FirstProblem() const { return fFirstProblem; }
 
   // The unpacker's events. fileName and fullPath are the target's full path.
   void StartUnZip(const std::string& fileName, std::uint64_t uncompressedSize);
@@ -88,6 +93,8 @@ class TProgressMonitor {
   std::int32_t fCurrentFileSize = 0;  // bytes per percent of the current entry
   std::int32_t fProgress = 0;         // overall bar's raw position when the entry started
   std::int32_t fFaktor = 1;
+  int fProblemCount = 0;
+  std::string fFirstProblem;
 };
 
 }  // namespace setup

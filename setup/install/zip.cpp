@@ -335,7 +335,7 @@ bool Unpacker::IsSafe(const ArchiveEntry& entry, const std::string& fullPath,
 }
 
 void Unpacker::LogUnsafe(const std::string& fullPath, const std::string& title, const std::string& detail) const {
-  monitor_.Log(UnpackDetailMessage(fullPath, title, detail));
+  monitor_.LogProblem(UnpackDetailMessage(fullPath, title, detail));
 }
 
 bool Unpacker::ClearAttributesBefore(const ArchiveEntry& entry, const std::string& fullPath,
@@ -358,9 +358,10 @@ bool Unpacker::RestoreAttributesAfter(const ArchiveEntry& entry, const std::stri
 
 bool Unpacker::ReportAttributeFailure(const std::string& fullPath) {
   const std::string message = core::Format(Text(setupstrings::IDS_CANNOT_SET_FILE_ATTRIBUTES), {fullPath});
-  monitor_.Log(message);
+  monitor_.LogProblem(message);
   if (monitor_.Silent || monitor_.AskContinueAbort(message) != 2) return true;
   monitor_.AbortFlag = true;
+  monitor_.AbortedByUser = true;
   return false;
 }
 
@@ -378,13 +379,18 @@ Decision Unpacker::CheckReadOnly(const ArchiveEntry& entry, const std::string& f
     ProcessMessages();
     if (!IsReadOnlyFile(status)) return Decision::kWrite;
     const std::string message = UnpackDetailMessage(fullPath, "ReadOnly Error", "Target file is marked as readonly");
+    if (monitor_.Silent || asked == kMaxEntryAttempts) {
+      monitor_.LogProblem(message);
+      return Decision::kSkip;
+    }
     monitor_.Log(message);
-    if (monitor_.Silent || asked == kMaxEntryAttempts) return Decision::kSkip;
     switch (monitor_.AskContinueRetryAbort(message)) {
       case 1:
+        monitor_.LogProblem(message);
         return Decision::kSkip;
       case 3:
         monitor_.AbortFlag = true;
+        monitor_.AbortedByUser = true;
         return Decision::kAbort;
       default:
         status = target_.Status(entry.name);
@@ -481,11 +487,11 @@ void Unpacker::NoteInRecord(const std::string& name) {
 }
 
 void ReportUnreadableArchive(const std::string& archiveName, const std::string& errorText,
-                             const TProgressMonitor& monitor) {
+                             TProgressMonitor& monitor) {
   const std::string message =
       core::Format(Text(setupstrings::IDS_ARCHIVE_UNREADABLE) + "\r(%s)", {archiveName, errorText});
   if (!monitor.Silent) ShowMsgOk(Text(setupstrings::IDS_CAPTION_SETUP_ERROR), message, mtError);
-  monitor.Log(message);
+  monitor.LogProblem(message);
 }
 
 }  // namespace

@@ -476,8 +476,11 @@ void CloseCleanUpRecord(TSetupEngine* engine, bool save) {
   if (!record) return;
   if (save) {
     const core::IoResult saved = record->Save();
-    if (!saved && engine)
+    if (!saved && engine) {
       engine->LogAndShowMsg(localisation::GetLanguageString(IDS_CAPTION_ATTENTION), saved.message, mtWarning);
+      // Without its record the installation cannot be removed again.
+      engine->Outcome.CountProblem(saved.message);
+    }
   }
   record.reset();
 }

@@ -329,34 +329,34 @@ void TFileAttrOptionItem::SetFromIniFileValue(const std::string& aValue) {
   fFilelist = core::SplitList(parts[2], ';');
 }
 
-bool TFileAttrOptionItem::ApplyToFile(const std::string& fileName) const {
+std::optional<std::string> TFileAttrOptionItem::ApplyToFile(const std::string& fileName) const {
   const std::uint32_t current = platform::GetFileAttributes(fileName);
-  if (current == platform::attr::kInvalid) return true;
+  if (current == platform::attr::kInvalid) return std::nullopt;
   const auto bits = static_cast<std::uint32_t>(fFileAttr);
   std::uint32_t wanted = bits;
   if (fMode == faAdd) wanted = current | bits;
   if (fMode == faSub) wanted = current & ~bits;
-  if (fMode != faSet && wanted == current) return true;
-  if (platform::SetFileAttributes(fileName, wanted) == platform::error::kSuccess) return true;
-  if (ReportAttrErrors) {
+  if (fMode != faSet && wanted == current) return std::nullopt;
+  if (platform::SetFileAttributes(fileName, wanted) == platform::error::kSuccess) return std::nullopt;
+  const std::string message =
+      core::Format(localisation::GetLanguageString(IDS_CANNOT_SET_ATTRIBUTES), {AttributeNames(wanted), fileName});
+  // A silent run never asks: its caller logs the failure and goes on.
+  if (fShowErrors && ReportAttrErrors) {
     bool unused = false;
-    const std::uint16_t answer = ShowMsgDialog(
-        localisation::GetLanguageString(IDS_CAPTION_ERROR),
-        core::Format(localisation::GetLanguageString(IDS_CANNOT_SET_ATTRIBUTES), {AttributeNames(wanted), fileName}),
-        mtError, 2, localisation::GetLanguageString(IDS_BTN_MSG_OK), localisation::GetLanguageString(IDS_BTN_IGNORE_ALL),
-        "", "", false, "", unused);
+    const std::uint16_t answer =
+        ShowMsgDialog(localisation::GetLanguageString(IDS_CAPTION_ERROR), message, mtError, 2,
+                      localisation::GetLanguageString(IDS_BTN_MSG_OK),
+                      localisation::GetLanguageString(IDS_BTN_IGNORE_ALL), "", "", false, "", unused);
     if (answer != 1) ReportAttrErrors = false;
   }
-  return false;
+  return message;
 }
 
-bool TFileAttrOptionItem::Apply(const std::string& Apath) const {
-  if (fFilelist.empty() || fMode == faError) return true;
-  bool allSet = true;
-  for (const auto& entry : fFilelist) {
-    for (const auto& file : FilesNamedBy(JoinPath(Apath, entry))) allSet = ApplyToFile(file) && allSet;
-  }
-  return allSet;
+void TFileAttrOptionItem::Apply(const std::string& Apath, std::vector<std::string>& failures) const {
+  if (fFilelist.empty() || fMode == faError) return;
+  for (const auto& entry : fFilelist)
+    for (const auto& file : FilesNamedBy(JoinPath(Apath, entry)))
+      if (std::optional<std::string> failure = ApplyToFile(file)) failures.push_back(std::move(*failure));
 }
 
 std::unique_ptr<TOptionItem> TFileAttrOptionItem::Copy() const {
@@ -368,14 +368,14 @@ std::unique_ptr<TOptionItem> TFileAttrOptionItem::Copy() const {
   return copy;
 }
 
-bool TFileAttrOptionList::SetFileAttr(bool BeforeUnzipItems, const std::string& Apath) const {
-  bool allSet = true;
+std::vector<std::string> TFileAttrOptionList::SetFileAttr(bool BeforeUnzipItems, const std::string& Apath) const {
+  std::vector<std::string> failures;
   for (std::size_t i = 0; i < Count(); ++i) {
     const auto* item = ItemAs<TFileAttrOptionItem>(i);
     if (item == nullptr || item->BeforeUnzip() != BeforeUnzipItems || item->Mode() == faError) continue;
-    allSet = item->Apply(Apath) && allSet;
+    item->Apply(Apath, failures);
   }
-  return allSet;
+  return failures;
 }
 
 // ---- Common files ---------------------------------------------------------------------

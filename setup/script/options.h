@@ -74,8 +74,9 @@ class TFileAttrOptionItem : public TOptionItem {
   TFileAttrOptionItem(const std::string& ainifilevalue, bool Showerrors);
 
   void SetFromIniFileValue(const std::string& aValue);
-  // True when every file could be given its attributes.
-  bool Apply(const std::string& Apath) const;
+  // Gives every named file its attributes; the message of each file that could not be
+  // given them is appended to failures.
+  void Apply(const std::string& Apath, std::vector<std::string>& failures) const;
 
   bool BeforeUnzip() const { return fBeforeUnzip; }
   TFileAttrModes Mode() const { return fMode; }
@@ -85,7 +86,8 @@ class TFileAttrOptionItem : public TOptionItem {
   std::unique_ptr<TOptionItem> Copy() const override;
 
  private:
-  bool ApplyToFile(const std::string& fileName) const;
+  // The failure's message; none when the file has its attributes.
+  std::optional<std::string> ApplyToFile(const std::string& fileName) const;
 
   TFileAttrModes fMode = faAdd;
   bool fBeforeUnzip = false;
@@ -101,10 +103,10 @@ extern bool ReportAttrErrors;
 class TFileAttrOptionList : public TOptionList {
  public:
   // Applies every item of that kind that is not in error, all of them even after a
-  // failure; whether all succeeded.
-  bool SetFileAttr(bool BeforeUnzipItems, const std::string& Apath) const;
-  bool SetBeforeUnzipItems(const std::string& Apath) const { return SetFileAttr(true, Apath); }
-  bool SetAfterUnzipItems(const std::string& Apath) const { return SetFileAttr(false, Apath); }
+  // failure; the messages of the files that could not be given their attributes.
+  std::vector<std::string> SetFileAttr(bool BeforeUnzipItems, const std::string& Apath) const;
+  std::vector<std::string> SetBeforeUnzipItems(const std::string& Apath) const { return SetFileAttr(true, Apath); }
+  std::vector<std::string> SetAfterUnzipItems(const std::string& Apath) const { return SetFileAttr(false, Apath); }
 };
 
 // Whether an option's State means selected: 1 with all files, 2 with a subset.

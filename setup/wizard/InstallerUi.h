@@ -3,6 +3,7 @@
 // goes through the interface installed here: the FLTK windows in the program, a
 // scripted answerer in tests. Silent runs never reach it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,10 +57,17 @@ class InstallerUi {
 };
 
 // The interface in use. Until one is installed there is nobody to ask: every dialog
-// counts as closed at once (answer 0, no file chosen) and messages go unseen.
+// counts as closed at once (answer 0, no file chosen), and the text of every message
+// and question goes to the unattended report.
 InstallerUi& CurrentInstallerUi();
 // Installs an interface (nullptr: none); returns the one installed before. The caller
 // keeps ownership and the object must outlive its installation.
 InstallerUi* SetInstallerUi(InstallerUi* ui);
+bool HasInstallerUi();
+
+// Where texts go while no interface is installed; none (the default) writes them to
+// standard error.
+using UnattendedReport = std::function<void(const std::string& text)>;
+void SetUnattendedReport(UnattendedReport report);
 
 }  // namespace setup

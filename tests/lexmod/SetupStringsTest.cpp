@@ -199,6 +199,8 @@ const ExpectedString kInstallerStrings[] = {
     {238, IDS_NAMED_APP_RUNNING, "s"},  // application title
     {239, IDS_NAMED_APP_RUNNING_CLEANUP, "s"},  // application title
     {240, IDS_DELETE_FILE_QUESTION, "s"},  // file
+    {241, IDS_SWITCH_FOLDER_MISSING, "s"},  // the switch
+    {242, IDS_SWITCH_QUOTE_NOT_CLOSED, "s"},  // the switch
 };
 
 // Argument kinds used by a text, by argument index, in the formatter's dialect:

@@ -125,12 +125,14 @@ TEST_F(CleanUpProgramTest, WhatCannotBeRemovedStaysAndIsReported) {
   const testsupport::Immutable pinned(locked);
   if (!pinned.Pinned()) GTEST_SKIP() << "chattr +i is not available";
 
-  EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /CLEANUP /Q"), 0);
+  EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /CLEANUP /Q"), 2) << "what stayed is a failure";
 
   EXPECT_EQ(LeftOfTheInstallation(), std::set<std::string>{"INST/LOCKED.DAT"});
   const Strings log = LogLines();
   const std::string fileError = Text(setupstrings::IDS_CANNOT_DELETE_FILE, "C:\\INST\\LOCKED.DAT");
   const std::string folderError = Text(setupstrings::IDS_CANNOT_REMOVE_FOLDER, "C:\\INST");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Setup failed (exit code 2): " + fileError + " (and 1 more, see above)");
   EXPECT_EQ(std::count(log.begin(), log.end(), fileError), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), folderError), 1);
   EXPECT_FALSE(fs::exists(state_.Native("drive_c/users/me/.local/share/applications/Norvane")));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,9 @@ struct ScriptedWork final : setup::TEngineWork {
     Call(custom ? "UseCustomOptions" : "UseDefaultOptions", true);
     return installSize;
   }
+  bool HasArchivesToUnpack(const setup::TSetupEngine&) override { return false; }
   bool CheckOptionRights(setup::TSetupEngine&) override { return Call("CheckOptionRights", rightsPassed); }
+  std::optional<std::string> FindSpaceShortage(const setup::TSetupEngine&) override { return std::nullopt; }
   bool InstallFiles(setup::TSetupEngine& engine) override {
     engine.NextStep = setup::stUpdGroups;
     return Call("InstallFiles", true);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lexmod/SetupStrings.h"
 #include "platform/FileNames.h"
 #include "platform/Process.h"
 #include "platform/System.h"
@@ -27,6 +28,8 @@ std::string Exe(const std::string& name) { return name + std::string(platform::k
 
 const std::string kProgram = "C:\\dist\\" + Exe("setup");
 const std::string kDefaultScript = "C:\\dist\\setup.INI";
+// A temporary copy as a hand-over makes it: in a private folder of the temporary folder.
+const std::string kCopy = "C:\\temp\\NorvaneSetup.a1B2c3\\" + Exe("NorvaneSetup");
 
 // A distribution folder C:\dist with the program's run state at its defaults. Files
 // named by the cases live on drive C: of a private state folder.
@@ -83,8 +86,7 @@ TEST_F(CommandLineTest, ModeScan) {
       {.name = "/RUNCLEANUP",
        .arguments = {"/RUNCLEANUP", "C:\\Prog\\CLEANUP.INI"},
        .runMode = rmCleanUp,
-       .runHere = true,
-       .deleteOwnCopyAtExit = true},
+       .runHere = true},
       {.name = "/UNINSTALL",
        .arguments = {"/UNINSTALL"},
        .runMode = rmCleanUp,
@@ -128,8 +130,7 @@ TEST_F(CommandLineTest, ModeScan) {
       {.name = "/RUNCLEANUPWORKSTATION",
        .arguments = {"/RUNCLEANUPWORKSTATION", "C:\\ws\\CLEANUP.INI"},
        .runMode = rmWorkStationCleanUp,
-       .runHere = true,
-       .deleteOwnCopyAtExit = true},
+       .runHere = true},
       {.name = "the first mode argument ends the scan",
        .arguments = {"/G", "/CLEANUP", "C:\\other\\x.ini"},
        .runMode = rmWorkStationSetup,
@@ -162,6 +163,19 @@ TEST_F(CommandLineTest, ModeScan) {
     EXPECT_EQ(run.PassOnSwitches, "");
   }
   EXPECT_EQ(state_.ReadNative("drive_c/temp/QUILCLEAN.INI"), "[Quil CleanUp]\nSystem=Demo\n");
+}
+
+// The clean-up's run switches make only a copy in a hand-over folder delete itself; the
+// same switches typed to the program on the media or in the installation leave it be.
+TEST_F(CommandLineTest, OnlyAHandOverCopyDeletesItself) {
+  for (const std::string mode : {"/RUNCLEANUP", "/RUNCLEANUPWORKSTATION"}) {
+    for (const std::string& program : {kCopy, kProgram, "C:\\temp\\" + Exe("NorvaneSetup")}) {
+      SCOPED_TRACE(mode + " " + program);
+      SetRunStateDefaults(program);
+      ScanRunMode({mode, "C:\\Prog\\CLEANUP.INI"}, program, engine_);
+      EXPECT_EQ(RunState().DeleteOwnCopyAtExit, program == kCopy);
+    }
+  }
 }
 
 // Without arguments a WSTATION.INI beside a missing script starts a workstation setup.
@@ -285,7 +299,8 @@ TEST_F(CommandLineTest, SwitchParser) {
 }
 
 // "/s:" names the source folder of a temporary copy; in clean-up runs it only sets the
-// source folder.
+// source folder. Only a copy in a hand-over folder may delete itself: the program on the
+// media, given such a switch by hand, runs in place and leaves the media alone.
 TEST_F(CommandLineTest, SourceSwitch) {
   struct Case {
     std::string program;
@@ -300,10 +315,13 @@ TEST_F(CommandLineTest, SourceSwitch) {
   const Case cases[] = {
       {kProgram, rmInstall, false, "/s:", "C:\\dist\\", false, true, true},
       {kProgram, rmInstall, false, "/S", "C:\\dist\\", false, true, true},
-      {kProgram, rmInstall, false, "/s:C:\\src\\", "C:\\src\\", true, true, true},
-      {kProgram, rmInstall, false, "/S:\"C:\\my src\\\"", "C:\\my src\\", true, true, true},
-      {"C:\\dist\\" + Exe("SETUP"), rmWorkStationSetup, false, "/s:C:\\src", "C:\\src", true, true, true},
-      {"C:\\dist\\" + Exe("other"), rmInstall, false, "/s:C:\\src", "C:\\src", true, true, false},
+      {kProgram, rmInstall, false, "/s:C:\\src\\", "C:\\src\\", false, true, true},
+      {kProgram, rmInstall, false, "/SILENT", "LENT", false, true, true},
+      {kCopy, rmInstall, false, "/s:C:\\src\\", "C:\\src\\", true, true, false},
+      {kCopy, rmInstall, false, "/S:\"C:\\my src\\\"", "C:\\my src\\", true, true, false},
+      {kCopy, rmWorkStationSetup, false, "/s:C:\\src", "C:\\src", true, true, false},
+      {"C:\\temp\\" + Exe("NorvaneSetup"), rmInstall, false, "/s:C:\\src", "C:\\src", false, true, false},
+      {"C:\\dist\\" + Exe("other"), rmInstall, false, "/s:C:\\src", "C:\\src", false, true, false},
       {"C:\\dist\\" + Exe("quilsetup"), rmInstall, false, "/s:", "C:\\dist\\", false, true, false},
       {kProgram, rmCleanUp, true, "/s:C:\\Prog\\", "C:\\Prog\\", true, false, false},
       {kProgram, rmCleanUp, true, "/s:", "", true, false, false},
@@ -344,7 +362,45 @@ TEST_F(CommandLineTest, UnknownArgumentsStopOnlyInstallationRuns) {
     SetRunStateDefaults(kProgram);
     RunState().RunMode = c.runMode;
     TSetupEngine engine;
-    EXPECT_EQ(ParseSwitches(c.arguments, kProgram, engine), c.unknown);
+    const std::optional<TSwitchError> error = ParseSwitches(c.arguments, kProgram, engine);
+    EXPECT_EQ(error ? std::optional<std::string>(error->argument) : std::nullopt, c.unknown);
+    if (error) {
+      EXPECT_TRUE(error->unknown);
+    }
+  }
+}
+
+// A path switch without a folder would install into the current folder (the media), and
+// an unclosed double quote would swallow the switches after it on the copy's command
+// line: both are refused before anything is done.
+TEST_F(CommandLineTest, ValuesThatWouldBeMisread) {
+  struct Case {
+    std::string argument;
+    std::uint16_t text;  // 0: accepted
+  };
+  const Case cases[] = {
+      {"/I:", setupstrings::IDS_SWITCH_FOLDER_MISSING},
+      {"/i:\"\"", setupstrings::IDS_SWITCH_FOLDER_MISSING},
+      {"/U:", setupstrings::IDS_SWITCH_FOLDER_MISSING},
+      {"/I:\"C:\\my dir", setupstrings::IDS_SWITCH_QUOTE_NOT_CLOSED},
+      {"/U:C:\\a\"b\"c\"", setupstrings::IDS_SWITCH_QUOTE_NOT_CLOSED},
+      {"/L:\"C:\\run me.cmd", setupstrings::IDS_SWITCH_QUOTE_NOT_CLOSED},
+      {"/I:\"C:\\my dir\"", 0},
+      {"/L:C:\\run.cmd ?a b?", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    SetRunStateDefaults(kProgram);
+    TSetupEngine engine;
+    const std::optional<TSwitchError> error = ParseSwitches({"/Q", c.argument}, kProgram, engine);
+    if (c.text == 0) {
+      EXPECT_EQ(error, std::nullopt);
+      continue;
+    }
+    ASSERT_NE(error, std::nullopt);
+    EXPECT_EQ(error->argument, c.argument);
+    EXPECT_FALSE(error->unknown);
+    EXPECT_EQ(error->text, c.text);
   }
 }
 
@@ -397,7 +453,7 @@ TEST_F(CommandLineTest, RunHereDecision) {
       {Exe("setup"), {"/s:"}, true},
       {Exe("setup"), {"/Q", "/s:C:\\src\\"}, true},
       {Exe("setup"), {"/CLEANUP"}, false},
-      {Exe("setup"), {"/RUNCLEANUP", "C:\\Prog\\CLEANUP.INI"}, true},
+      {Exe("setup"), {"/RUNCLEANUP", "C:\\Prog\\CLEANUP.INI"}, false},
       {Exe("setup"), {"/UNINSTALL"}, true},
       {Exe("setup"), {"/UNINSTALLWORKSTATION", "C:\\ws"}, true},
       {Exe("setup"), {"/CLEANUPWORKSTATION", "C:\\ws"}, false},

@@ -15,7 +15,11 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "setup/entry/ExitProcessing.h"
+#include "setup/entry/CommandLine.h"
 #include "setup/entry/SetupProgram.h"
+#include "setup/engine/RunState.h"
+#include "setup/script/Loadinif.h"
+#include "core/Text.h"
 #include "setup/services/RunOnce.h"
 #include "tests/setup/ScriptedInstallerUi.h"
 #include "tests/support/Programs.h"
@@ -39,10 +43,19 @@ std::string TodayAsDdMmYy() {
   return text;
 }
 
-// The command the copy in C:\temp schedules to remove itself.
-std::string CopyFinishCommand(const std::string& code = "uk") {
-  return "C:\\windows\\system32\\cmd.exe /c \"Del \"C:\\temp\\" + Exe("NorvaneSetup") + "\" \"C:\\temp\\" +
+// The command a copy in its hand-over folder (drive form, with a final backslash)
+// schedules to remove itself.
+std::string CopyFinishCommand(const std::string& folder, const std::string& code = "uk") {
+  return "C:\\windows\\system32\\cmd.exe /c \"Del \"" + folder + Exe("NorvaneSetup") + "\" \"" + folder +
          Module(code) + "\"\"";
+}
+
+// The hand-over folder named by the command line a copy logged: "C:\temp\NorvaneSetup.xxxxxx\".
+std::string HandOverFolder(const std::string& loggedCommandLine) {
+  std::smatch match;
+  const std::regex pattern(R"(^(C:\\temp\\NorvaneSetup\.[A-Za-z0-9]{6}\\)NorvaneSetup)");
+  EXPECT_TRUE(std::regex_search(loggedCommandLine, match, pattern)) << loggedCommandLine;
+  return match.empty() ? std::string() : match[1].str();
 }
 
 std::optional<std::string> RunOnceValue(const std::string& name) {
@@ -102,8 +115,8 @@ class SetupProgramTest : public ::testing::Test {
 
   bool Exists(const std::string& relative) const { return fs::exists(state_.Native(relative)); }
 
-  // Plants a program as the temporary copy that the hand-over cannot overwrite (it is
-  // read-only): it records the arguments it is started with and ends with code 7.
+  // Plants a program where a temporary copy used to go (read-only, so that nothing could
+  // replace it): were it started, it would record its arguments and end with code 7.
   void PlantArgumentRecorder() const {
     const std::string recorder = "drive_c/temp/" + Exe("NorvaneSetup");
     state_.WriteNative(recorder,
@@ -112,14 +125,14 @@ class SetupProgramTest : public ::testing::Test {
                        "exit 7\n");
     fs::permissions(state_.Native(recorder), fs::perms::owner_read | fs::perms::owner_exec);
   }
-  std::vector<std::string> RecordedArguments() const { return Lines(state_.ReadNative("drive_c/temp/arguments.txt")); }
 
   testsupport::TempState state_;
   // The day the test began; a run across midnight logs under the next.
   std::string today_ = TodayAsDdMmYy();
 };
 
-const std::string kScript = "[System Info]\nName=Demo\n";
+// A product with one option and nothing to unpack: a run of it does all it is asked.
+const std::string kScript = "[System Info]\nName=Demo\nInstallRoot=Demo\n[IMainOption1]\nCaption=Demo\n[ISubOption1.1]\nCaption=Files\n";
 
 // From read-only media: the copies lose the read-only attribute, so that the copy can
 // remove them at its end.
@@ -135,26 +148,31 @@ TEST_F(SetupProgramTest, HandsOverToATemporaryCopyThatRemovesItself) {
   const std::vector<std::string> log = LogLines("NorvaneSetup");
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log.front(), "Start");
-  EXPECT_EQ(log[1], "C:\\temp\\" + Exe("NorvaneSetup") + " /Q /s:C:\\dist\\");
+  const std::string folder = HandOverFolder(log[1]);
+  EXPECT_EQ(log[1], folder + Exe("NorvaneSetup") + " /Q /s:C:\\dist\\");
   EXPECT_EQ(log.back(), "Terminate");
-  EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand());
-  EXPECT_EQ(TempFiles().size(), 1u) << "only the log is left";
+  EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand(folder));
+  EXPECT_EQ(TempFiles().size(), 1u) << "only the log is left: the hand-over folder is gone";
   for (const std::string& file : {Exe("setup"), std::string("setup.ini"), Module("uk"), Module("dk")})
     EXPECT_TRUE(Exists("drive_c/dist/" + file)) << file;
 }
 
-TEST_F(SetupProgramTest, HandOverCopiesScriptAndModuleAndPassesTheCopysExitCodeOn) {
+// Only what the hand-over itself wrote into its new private folder is started: a program
+// planted where a copy used to go is never run. The copy's exit code is the caller's.
+TEST_F(SetupProgramTest, HandOverStartsOnlyItsOwnCopyAndPassesItsExitCodeOn) {
   InstallProgram("dist");
-  state_.WriteNative("drive_c/dist/setup.ini", kScript);
+  state_.WriteNative("drive_c/dist/setup.ini", "[System Info]\nName=Demo\n");
   PlantArgumentRecorder();
 
-  // The read-only copy cannot be replaced; the hand-over goes on with it.
-  EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + " /Q /i:\"C:\\My Prog\" /D"), 7);
+  EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + " /Q /i:\"C:\\My Prog\" /D"), 2) << "the script has no option";
 
-  EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{"/Q", "/I:C:\\My Prog", "/D", "/s:C:\\dist\\"}));
-  EXPECT_EQ(state_.ReadNative("drive_c/temp/NorvaneSetup.ini"), kScript);
-  EXPECT_TRUE(Exists("drive_c/temp/" + Module("uk")));
-  EXPECT_EQ(RunOnceValue(kFinishValueName), std::nullopt);
+  EXPECT_FALSE(Exists("drive_c/temp/arguments.txt")) << "the planted program ran";
+  const std::vector<std::string> log = LogLines("NorvaneSetup");
+  ASSERT_GE(log.size(), 2u);
+  const std::string folder = HandOverFolder(log[1]);
+  EXPECT_EQ(log[1], folder + Exe("NorvaneSetup") + " /Q \"/I:C:\\My Prog\" /D /s:C:\\dist\\");
+  EXPECT_EQ(log.back().rfind("Setup failed (exit code 2): ", 0), 0u) << log.back();
+  EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand(folder)) << "a failed copy still removes itself";
 }
 
 // Blanks in the temporary and the distribution folder: the copy still reads its
@@ -186,18 +204,19 @@ TEST_F(SetupProgramTest, NativePathsOnTheCommandLine) {
 
   const std::vector<std::string> log = LogLines("NorvaneSetup");
   ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[1], "C:\\temp\\" + Exe("NorvaneSetup") + " /Q /I:C:\\Prog /s:C:\\other\\");
+  EXPECT_EQ(log[1], HandOverFolder(log[1]) + Exe("NorvaneSetup") + " /Q /I:C:\\Prog /s:C:\\other\\");
 }
 
+// The workstation file beside a missing script is handed over as the copy's script.
 TEST_F(SetupProgramTest, WorkStationFileBesideAMissingScript) {
   InstallProgram("dist");
   state_.WriteNative("drive_c/dist/WSTATION.INI", kScript);
   PlantArgumentRecorder();
 
-  EXPECT_EQ(Run("C:\\dist\\" + Exe("setup")), 7);
+  EXPECT_NE(Run("C:\\dist\\" + Exe("setup")), 7);
 
-  EXPECT_EQ(RecordedArguments(), (std::vector<std::string>{"/WORKSTATIONSETUP", "/s:C:\\dist\\"}));
-  EXPECT_EQ(state_.ReadNative("drive_c/temp/NorvaneSetup.ini"), kScript);
+  EXPECT_FALSE(Exists("drive_c/temp/arguments.txt")) << "the planted program ran";
+  EXPECT_EQ(TempFiles(), (std::vector<std::string>{Exe("NorvaneSetup")})) << "the hand-over folder is gone";
 }
 
 // A clean-up started from the installed folder hands over to a temporary copy, which
@@ -221,12 +240,14 @@ TEST_F(SetupProgramTest, CleanUpRunsFromATemporaryCopy) {
 
     const std::vector<std::string> log = LogLines("NorvaneSetup");
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[1], "C:\\temp\\" + Exe("NorvaneSetup") + c.copyArguments);
+    const std::string folder = HandOverFolder(log[1]);
+    EXPECT_EQ(log[1], folder + Exe("NorvaneSetup") + c.copyArguments);
     EXPECT_EQ(log.back(), "Terminate");
-    EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand());
+    EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand(folder));
     EXPECT_TRUE(Exists("drive_c/Prog/" + Exe("setup")));
     EXPECT_EQ(TempFiles().size(), 1u) << "only the log is left";
     for (const std::string& name : TempFiles()) fs::remove(state_.Native("drive_c/temp/" + name));
+    platform::RegistryDeleteKey(platform::RootKey::kCurrentUser, kRunOnceKey);
   }
 }
 
@@ -280,7 +301,8 @@ TEST_F(SetupProgramTest, RunsThatStopAtTheStart) {
   };
   const Case cases[] = {
       {"unrecognised switch", true, " /Q /Bogus", 1},
-      {"missing script", false, " /Q", 0},
+      {"missing script", false, " /Q", 2},
+      {"installation folder missing", true, " /Q /I:", 1},
   };
   InstallProgram("dist");
   for (const Case& c : cases) {
@@ -290,8 +312,14 @@ TEST_F(SetupProgramTest, RunsThatStopAtTheStart) {
 
     EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + c.arguments), c.exitCode);
 
-    EXPECT_TRUE(TempFiles().empty());
+    // Nothing copied or scheduled; the log of the silent run names why it ended.
+    const std::vector<std::string> log = LogLines("setup");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind("Setup failed (exit code " + std::to_string(c.exitCode) + "): ", 0), 0u) << log.back();
+    EXPECT_EQ(TempFiles().size(), 1u) << "only the log";
     EXPECT_FALSE(Exists("registry/HKEY_CURRENT_USER.reg"));
+    EXPECT_FALSE(Exists("drive_c/my dir"));
+    for (const std::string& name : TempFiles()) fs::remove(state_.Native("drive_c/temp/" + name));
   }
 }
 
@@ -314,8 +342,8 @@ TEST_F(SetupProgramTest, MessagesOfRunsThatStopAtTheStart) {
       {"unrecognised switch, silent", kScript, {"/Q", "/Bogus"}, 1, {}},
       // Nobody answers a silent run, wherever its switch stands.
       {"unrecognised switch before the silent one", kScript, {"/Bogus", "/Q"}, 1, {}},
-      {"missing script", "", {}, 0, {"The setup script C:\\dist\\setup.INI was not found."}},
-      {"missing script, silent", "", {"/Q"}, 0, {}},
+      {"missing script", "", {}, 2, {"The setup script C:\\dist\\setup.INI was not found."}},
+      {"missing script, silent", "", {"/Q"}, 2, {}},
   };
   state_.WriteNative("drive_c/dist/" + Exe("setup"), "");
   for (const std::string code : {"uk", "dk"})
@@ -335,38 +363,50 @@ TEST_F(SetupProgramTest, MessagesOfRunsThatStopAtTheStart) {
       texts.push_back(message.text);
     }
     EXPECT_EQ(texts, c.messages);
-    EXPECT_TRUE(TempFiles().empty());
+    for (const std::string& name : TempFiles()) EXPECT_NE(name.find(".log"), std::string::npos) << name;
   }
 }
 
 // The RunOnce value's name: the first free of eleven, the one that already holds the
 // command, or the last; a value that would delete the setup copy just installed goes.
+// The exit processing of a copy in its hand-over folder, in this process.
 TEST_F(SetupProgramTest, RunOnceValueNames) {
-  InstallProgram("dist");
-  state_.WriteNative("drive_c/dist/setup.ini", kScript + "InstallRoot=Demo\n");
-  const std::string command = CopyFinishCommand();
+  const std::string folder = "C:\\temp\\NorvaneSetup.a1B2c3\\";
+  const std::string copy = folder + Exe("NorvaneSetup");
+  const std::string command = CopyFinishCommand(folder);
   const auto name = [](int number) { return kFinishValueName + (number == 0 ? "" : std::to_string(number)); };
   const auto other = [](int number) { return "cmd /c \"Del \"C:\\old" + std::to_string(number) + "\\x\"\""; };
-  const std::string run = "C:\\dist\\" + Exe("setup") + " /Q /I:C:\\Prog";
+  const auto exitCopy = [&] {
+    SetRunStateDefaults(copy);
+    RunState().DeleteOwnCopyAtExit = true;
+    RunState().SourcePath = "C:\\dist\\";
+    RunState().InstallPath = "C:\\Prog";
+    TLoaderContext& context = LoaderContext();
+    context.InstallRootListRead = true;
+    context.InstallRootList = {"Demo"};
+    context.InstallRootIndex = 0;
+    ExitProcessing(copy, true);
+  };
+  localisation::InitLanguage(copy, {});
+  localisation::SetLanguage("uk");
 
   for (int number = 0; number <= 10; ++number) SetRunOnceValue(name(number), other(number));
-  EXPECT_EQ(Run(run), 0);
+  exitCopy();
   EXPECT_EQ(RunOnceValue(name(10)), command) << "all taken: the last is overwritten";
   for (int number = 0; number < 10; ++number) EXPECT_EQ(RunOnceValue(name(number)), other(number));
 
   EXPECT_EQ(platform::RegistryDeleteKey(platform::RootKey::kCurrentUser, kRunOnceKey), platform::error::kSuccess);
   SetRunOnceValue(name(0), other(0));
   SetRunOnceValue(name(1), other(1));
-  SetRunOnceValue(name(2), "C:\\WINDOWS\\system32\\cmd.exe /c \"del \"C:\\TEMP\\" + Exe("NorvaneSetup") +
-                               "\" \"c:\\temp\\" + Module("uk") + "\"\"");
-  EXPECT_EQ(Run(run), 0);
+  SetRunOnceValue(name(2), core::AsciiUpper(command));
+  exitCopy();
   EXPECT_EQ(RunOnceValue(name(2)), command) << "the same command keeps its name";
   EXPECT_EQ(RunOnceValue(name(3)), std::nullopt);
 
   EXPECT_EQ(platform::RegistryDeleteKey(platform::RootKey::kCurrentUser, kRunOnceKey), platform::error::kSuccess);
   SetRunOnceValue(name(0), "cmd /c \"Del \"c:\\prog\\DEMO\\" + Exe("setup") + "\" \"c:\\prog\\demo\\x\"\"");
   SetRunOnceValue(name(1), other(1));
-  EXPECT_EQ(Run(run), 0);
+  exitCopy();
   EXPECT_EQ(RunOnceValue(name(0)), command) << "the deletion of the installed setup copy is dropped";
   EXPECT_EQ(RunOnceValue(name(1)), other(1));
   EXPECT_EQ(RunOnceValue(name(2)), std::nullopt);
@@ -395,8 +435,9 @@ TEST_F(SetupProgramTest, LanguageOfTheScript) {
 
     EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + " /Q"), 0);
 
-    EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand(c.module));
-    EXPECT_FALSE(Exists("drive_c/temp/" + Module(c.module)));
+    const std::string folder = HandOverFolder(LogLines("NorvaneSetup").at(1));
+    EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand(folder, c.module));
+    for (const std::string& name : TempFiles()) fs::remove(state_.Native("drive_c/temp/" + name));
   }
 }
 

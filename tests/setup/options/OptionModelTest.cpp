@@ -219,11 +219,11 @@ TEST_F(OptionModelTest, AppliesAttributesBeforeAndAfterUnpacking) {
   list.Add(std::make_unique<TFileAttrOptionItem>("1,-1,*.txt", false));
   list.Add(std::make_unique<TFileAttrOptionItem>("0,32,c.dat;gone.dat", false));
   list.Add(std::make_unique<TFileAttrOptionItem>("0,+x,c.dat", false));
-  EXPECT_TRUE(list.SetBeforeUnzipItems("C:\\lib"));
+  EXPECT_TRUE(list.SetBeforeUnzipItems("C:\\lib").empty());
   EXPECT_EQ(platform::GetFileAttributes("C:\\lib\\a.txt") & platform::attr::kReadOnly, 0u);
   EXPECT_EQ(platform::GetFileAttributes("C:\\lib\\b.txt") & platform::attr::kReadOnly, 0u);
   EXPECT_NE(platform::GetFileAttributes("C:\\lib\\c.dat") & platform::attr::kReadOnly, 0u);
-  EXPECT_TRUE(list.SetAfterUnzipItems("C:\\lib"));
+  EXPECT_TRUE(list.SetAfterUnzipItems("C:\\lib").empty());
   EXPECT_EQ(platform::GetFileAttributes("C:\\lib\\c.dat"), platform::attr::kArchive);
 }
 
