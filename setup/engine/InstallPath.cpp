@@ -77,7 +77,7 @@ bool FailWith(TSetupEngine& engine, std::uint16_t caption, const std::string& te
 
 // The text is logged; an interactive run also shows it (and so logs it once more).
 bool FailLoggedThenShown(TSetupEngine& engine, std::uint16_t caption, const std::string& text, TMsgDlgType type) {
-  engine.Log(text);
+  engine.LogStepError(text);
   if (!engine.Silent) engine.LogAndShowMsg(StepText(caption), text, type);
   return false;
 }

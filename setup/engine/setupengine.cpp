@@ -524,6 +524,11 @@ void TSetupEngine::LogAndShowMsg(const std::string& aCaption, const std::string&
   if (aType == mtError) fStepError = aMsg;
 }
 
+void TSetupEngine::LogStepError(const std::string& text) {
+  Log(text);
+  fStepError = text;
+}
+
 void TSetupEngine::FailStep() {
   Fail(fStepError.empty() ? GetStepName(fStep) + " did not succeed" : fStepError);
 }

@@ -64,6 +64,8 @@ class TSetupEngine {
   void Fail(const std::string& reason) { Outcome.Fail(reason); }
   // The current step failed: its last error message is the reason, else the step's name.
   void FailStep();
+  // Logs the text as the current step's error, the reason should the step fail.
+  void LogStepError(const std::string& text);
   // The user stopped the run; text is what the log says of it.
   void StopByUser(const std::string& text);
 

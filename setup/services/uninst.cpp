@@ -2,7 +2,9 @@
 
 #include "core/Text.h"
 #include "localisation/Language.h"
+#include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "setup/services/PathUtils.h"
 
 namespace setup {
 
@@ -75,11 +77,45 @@ platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpI
     };
     write("DisplayName", DisplayName);
     write("Publisher", Publisher);
-    UninstallString = expand(UninstallString);
+    UninstallString = RunnableCommand(expand(UninstallString));
     write("Uninstallstring", UninstallString);
   }
   if (CleanUpIni) SaveToIniFile(CleanUpIni, "Uninstall", kNoIndex);
   return written;
+}
+
+namespace {
+
+// The file's name as stored on disk (file systems that tell letter case apart need it).
+std::string StoredSpelling(const std::string& program) {
+  const std::vector<platform::FindData> found = platform::FindFiles(program, platform::attr::kHidden | platform::attr::kSystem);
+  if (found.size() != 1) return program;
+  return FileNamePart(kDirectory, program) + found.front().name;
+}
+
+}  // namespace
+
+std::string RunnableCommand(const std::string& command) {
+  std::string program;
+  std::string rest;
+  if (command.starts_with('"')) {
+    const std::size_t close = command.find('"', 1);
+    if (close == std::string::npos) return command;
+    program = command.substr(1, close - 1);
+    rest = command.substr(close + 1);
+  } else {
+    for (std::size_t end = command.find(' '); program.empty(); end = command.find(' ', end + 1)) {
+      const std::string candidate = command.substr(0, end);
+      if (platform::FileExists(candidate)) {
+        program = candidate;
+        rest = end == std::string::npos ? std::string() : command.substr(end);
+      }
+      if (end == std::string::npos) break;
+    }
+  }
+  if (program.empty() || !platform::FileExists(program)) return command;
+  program = StoredSpelling(program);
+  return (program.find(' ') == std::string::npos ? program : '"' + program + '"') + rest;
 }
 
 std::string UninstallKeyPath(std::string_view key) {

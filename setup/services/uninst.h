@@ -54,6 +54,12 @@ struct TUnInstallInfo {
 // HKEY_LOCAL_MACHINE.
 std::string UninstallKeyPath(std::string_view key);
 
+// The command with its program spelt as it lies on disk and quoted when it holds a blank,
+// so that it starts as written from anywhere; the program is the first blank-ended part
+// of an unquoted command that names an existing file. A command whose program cannot be
+// found is returned as it is.
+std::string RunnableCommand(const std::string& command);
+
 // Merges the records into section "UninstallExternals": a record whose Key is stored
 // already replaces that entry, a new one takes the first free place.
 void MergeUninstallExternals(core::MemIniFile* inifile, const std::vector<TUnInstallInfo>& list);

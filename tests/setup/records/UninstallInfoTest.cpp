@@ -160,3 +160,26 @@ TEST_F(UninstallInfoTest, MergeIntoAFullSectionDropsANewKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The registered command starts as written: its program spelt as on disk, and quoted
+// when its folder has a blank.
+TEST_F(UninstallInfoTest, RunnableCommandSpellsAndQuotesTheProgram) {
+  state.WriteNative("drive_c/My Prog/SETUP", "");
+  state.WriteNative("drive_c/Prog/SETUP", "");
+  const struct {
+    const char* command;
+    const char* runnable;
+  } cases[] = {
+      {"C:\\My Prog\\setup /UNINSTALL", "\"C:\\My Prog\\SETUP\" /UNINSTALL"},
+      {"C:\\Prog\\setup /UNINSTALL", "C:\\Prog\\SETUP /UNINSTALL"},
+      {"\"C:\\My Prog\\setup\" /U", "\"C:\\My Prog\\SETUP\" /U"},
+      {"C:\\Prog\\setup", "C:\\Prog\\SETUP"},
+      {"C:\\none\\setup /UNINSTALL", "C:\\none\\setup /UNINSTALL"},
+      {"\"C:\\My Prog\\setup /U", "\"C:\\My Prog\\setup /U"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(setup::RunnableCommand(c.command), c.runnable) << c.command;
+}
+
+}  // namespace
