@@ -111,7 +111,7 @@ TEST_F(DemoInstall, UpdateFindsTheInstallationAndHonoursNewerOnly) {
   std::ofstream(Installed("DEMO.INI"), std::ios::trunc) << "[Settings]\r\nVersion=0.9\r\n";
   std::ofstream(older, std::ios::trunc) << "old text";
   fs::last_write_time(older, fs::last_write_time(older) - std::chrono::hours(24 * 365));
-  Run(" /Q /U:C:\\NorvaneDemo");
+  EXPECT_EQ(Run(" /Q /U:C:\\NorvaneDemo"), 2);
   log = LogLines();
   const auto refused = std::find_if(log.begin(), log.end(), [](const std::string& line) {
     return line.find("The installed demo is older than 1.0.") != std::string::npos;
@@ -122,7 +122,7 @@ TEST_F(DemoInstall, UpdateFindsTheInstallationAndHonoursNewerOnly) {
 
 TEST_F(DemoInstall, MissingArchiveEndsTheSilentRunInOrder) {
   fs::remove(state_.Native("drive_c/media/help.zip"));
-  Run(" /Q /I:C:\\");
+  EXPECT_EQ(Run(" /Q /I:C:\\"), 2);
   const std::vector<std::string> log = LogLines();
   EXPECT_EQ(std::count(log.begin(), log.end(), "Terminate"), 1);
   EXPECT_EQ(std::find(log.begin(), log.end(), "Finish"), log.end());

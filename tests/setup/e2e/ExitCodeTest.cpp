@@ -135,7 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
                   t.Write("drive_c/NorvaneDemo/DEMO.INI", "[Settings]\r\nVersion=0.9\r\nEdition=Standard\r\n");
                 },
                 " /Q /U:C:\\NorvaneDemo", 2, "older than 1.0", true},
-        EndCase{"clean-up without a record", nullptr, " /CleanUp /Q", 2, "CLEANUP.INI", false}),
+        EndCase{"clean-up without a record", nullptr, " /CleanUp /Q", 2, "CLEANUP.INI", false},
+        // Messages meant for a window reach the log and standard error when nobody can see one.
+        EndCase{"language module missing",
+                [](RunEnd& t) {
+                  for (const char* code : {"uk", "dk"})
+                    t.RemoveFromMedia("setup_" + std::string(code) + std::string(platform::kLibrarySuffix));
+                },
+                " /Q /I:C:\\", 1, "Can't find", false},
+        EndCase{"Windows 2000", [](RunEnd& t) { t.Platform("[System]\nWindowsVersion=5.0\n"); }, " /Q /I:C:\\", 1,
+                "Windows 2000 is not supported", false}),
     [](const ::testing::TestParamInfo<EndCase>& info) {
       std::string name;
       for (const char* c = info.param.name; *c != '\0'; ++c)
