@@ -174,6 +174,7 @@ bool WaitForArchive(TSetupEngine& engine, const TSubOption& subOption, const std
       monitor.AbortFlag = true;
     } else if (ShowMsgOkCancel(StepText(IDS_CAPTION_INSERT_DISK), text, mtInformation) != 1) {
       monitor.AbortFlag = true;
+      monitor.AbortedByUser = true;
     }
     if (monitor.AbortFlag) return false;
     engine.Notify(saUpdate, smUpdate);

@@ -48,6 +48,7 @@ std::string OutcomeLine(const TRunOutcome& outcome) {
   for (std::size_t at; (at = reason.find("&&")) != std::string::npos;) reason.replace(at, 2, " ");
   for (char& c : reason)
     if (c == '\r' || c == '\n') c = ' ';
+  while (!reason.empty() && reason.back() == ' ') reason.pop_back();
   const char* how = outcome.Result() == TRunEnd::Stopped ? "stopped" : "failed";
   return std::string("Setup ") + how + " (exit code " + std::to_string(outcome.ExitCode()) + "): " + reason;
 }

@@ -1,5 +1,6 @@
 #include "setup/engine/setupengine.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "lexmod/SetupStrings.h"
@@ -438,7 +439,7 @@ void TSetupEngine::DoFinish() {
   Notify(saUpdate, smNone);
   CloseScriptAndRecord();
   if (!ErrorLog.empty()) {
-    Outcome.CountProblem(ErrorLog.front());
+    Outcome.CountProblem(ErrorLog.front(), static_cast<int>(ErrorLog.size()));
     Notify(saUpdate, smShowErrorLog);
     if (doLog) {
       Log("ERRORLOG");
@@ -502,7 +503,9 @@ void TSetupEngine::DoCleanUpExecute() {
   }
   if (StopCleanUp) StopByUser(" User Canceled");
   // What stayed behind is named in the log; the run did not do all it was asked.
-  for (const std::string& error : fCleanUpErrorList) Outcome.CountProblem(error);
+  if (CleanupErrors)
+    Outcome.CountProblem(fCleanUpErrorList.empty() ? StepText(IDS_CLEANUP_ERRORS_HEADER) : fCleanUpErrorList.front(),
+                         std::max<int>(1, static_cast<int>(fCleanUpErrorList.size())));
   ExecuteStep();
 }
 

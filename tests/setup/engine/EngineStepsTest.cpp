@@ -83,6 +83,9 @@ TEST_F(SilentRun, FailedRightsTestEndsWithoutTerminate) {
   engine.ExecuteStep();
   EXPECT_EQ(LoggedSteps(), (Steps{"Start", "Install or Update", "Verify SystemInfo Users rights"}));
   EXPECT_EQ(engine.StepMessage(), setup::smSysAdmRightsFailed);
+  EXPECT_EQ(engine.Outcome.ExitCode(), setup::kExitFailed);
+  EXPECT_EQ(engine.Outcome.Reason(), "Administrator rights are required.");
+  EXPECT_EQ(LogLines().back(), "Administrator rights are required.");
 }
 
 TEST_F(SilentRun, CleanUpOrderAndErrorPage) {
@@ -96,6 +99,7 @@ TEST_F(SilentRun, CleanUpOrderAndErrorPage) {
     if (errors) expected.push_back("Clean up show errors");
     expected.insert(expected.end(), {"Finish CleanUp", "Terminate"});
     EXPECT_EQ(LoggedSteps(), expected) << "errors " << errors;
+    EXPECT_EQ(engine.Outcome.ExitCode(), errors ? setup::kExitFailed : setup::kExitDone);
     platform::DeleteFile(engine.LogFileName());
   }
 }
@@ -137,6 +141,8 @@ TEST_F(SilentRun, ScriptWithoutOptionsEndsAtReadOptions) {
   EXPECT_NE(log.find("Read Options\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("[IMainOption1]"), std::string::npos) << log;
   EXPECT_NE(log.find("Terminate\r\n"), std::string::npos) << log;
+  EXPECT_EQ(engine.Outcome.ExitCode(), setup::kExitFailed);
+  EXPECT_NE(engine.Outcome.Reason().find("[IMainOption1]"), std::string::npos) << engine.Outcome.Reason();
 }
 
 TEST_F(SilentRun, FinishWritesTheErrorLog) {
@@ -149,6 +155,7 @@ TEST_F(SilentRun, FinishWritesTheErrorLog) {
   ASSERT_NE(at, lines.end());
   EXPECT_EQ(*(at + 1), "first problem");
   EXPECT_EQ(*(at + 2), "second problem");
+  EXPECT_EQ(engine.Outcome.Reason(), "first problem (and 1 more, see above)");
 }
 
 TEST_F(SilentRun, TerminateRunsTheExitCommandWithQuotesRestored) {
