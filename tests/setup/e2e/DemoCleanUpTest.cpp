@@ -2,6 +2,7 @@
 // folder: "/CleanUp" (the shortcut's way) and the registered uninstall command
 // ("/UNINSTALL", in place). Afterwards the machine is as before, but for the logs, the
 // registry store's files, the shared common files and the user's programs folder.
+#include <cstdlib>
 #include <set>
 
 #include "platform/Registry.h"
@@ -74,6 +75,34 @@ TEST_F(DemoCleanUp, RegisteredUninstallCommandRemovesEverythingInPlace) {
   EXPECT_EQ(testsupport::RunProgram(command + " /Q", "C:\\"), 0);
 
   ExpectEverythingRemoved(before);
+}
+
+// In a folder with a blank, the registered command and the desktop's "Remove" entry each
+// start as written: the first through the platform, the second as a desktop runs Exec.
+TEST_F(DemoCleanUp, UninstallCommandsStartAsWrittenFromAFolderWithABlank) {
+  for (const bool fromDesktop : {false, true}) {
+    SCOPED_TRACE(fromDesktop ? "desktop entry" : "registered command");
+    const std::set<std::string> before = state_.Entries();
+    ASSERT_EQ(Run(" /Q \"/I:C:\\My Prog\""), 0);
+    const auto registered = platform::RegistryReadValue(platform::RootKey::kLocalMachine, kUninstallKey, "Uninstallstring");
+    ASSERT_TRUE(registered.has_value());
+    EXPECT_EQ(registered->text, "\"C:\\My Prog\\NorvaneDemo\\SETUP" + std::string(platform::kExecutableSuffix) + "\" /UNINSTALL");
+    if (fromDesktop) {
+      const std::string entry =
+          ReadFile(state_.Native("home/.local/share/applications/Norvane Demo/Remove Norvane Demo.desktop"));
+      const std::size_t exec = entry.find("\nExec=");
+      ASSERT_NE(exec, std::string::npos) << entry;
+      const std::string command = entry.substr(exec + 6, entry.find('\n', exec + 1) - exec - 6);
+      EXPECT_EQ(std::system(("cd / && " + command + " /Q >/dev/null 2>&1").c_str()), 0) << command;
+    } else {
+      EXPECT_EQ(testsupport::RunProgram(registered->text + " /Q", "C:\\"), 0);
+    }
+    EXPECT_FALSE(fs::exists(state_.Native("drive_c/My Prog/NorvaneDemo")));
+    EXPECT_TRUE(Shortcuts().empty());
+    EXPECT_FALSE(UninstallEntryExists());
+    fs::remove_all(state_.Native("drive_c/My Prog"));
+    EXPECT_EQ(LeftOver(before), std::vector<std::string>{});
+  }
 }
 
 }  // namespace
