@@ -85,7 +85,10 @@ int RelaunchFromTemporaryCopy(const std::string& programFile, bool silent, TRunO
   // ended; the copy's files can be removed while it runs.
   const platform::StartResult started =
       platform::StartProcess(TemporaryCopyCommandLine(temporaryProgram), std::string(), true);
-  // The copy removes its own files; the folder is the hand-over's to remove.
+  // The copy removes its own files; what a copy that was killed left goes with the
+  // folder, which is the hand-over's to remove.
+  for (const std::string& written : {temporaryProgram, temporaryScript, *folder + moduleName})
+    platform::DeleteFile(written);
   platform::RemoveDirectory(*folder);
   if (started.error != platform::error::kSuccess || !started.finished) {
     outcome.Fatal("The temporary copy " + temporaryProgram + " could not be started: " +
