@@ -48,6 +48,14 @@ class NoCaseIndex {
     count_ = 0;
   }
 
+  // Makes room for count names at once: adding them then never rehashes the table
+  // (each rehash scatters every name again across a larger table).
+  void Reserve(std::size_t count) {
+    std::size_t size = slots_.empty() ? 16 : slots_.size();
+    while ((count + 1) * 4 > size * 3) size *= 2;
+    if (size > slots_.size()) Rehash(size);
+  }
+
  private:
   struct Slot {
     std::uint32_t hash;
@@ -57,10 +65,12 @@ class NoCaseIndex {
   static std::uint32_t Hash(std::string_view name) { return static_cast<std::uint32_t>(HashNoCase(name)); }
   std::size_t Mask() const { return slots_.size() - 1; }
 
-  // Doubles the table; the stored hashes place the names again without reading them.
-  void Grow() {
+  void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+
+  // The stored hashes place the names again without reading them.
+  void Rehash(std::size_t size) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{0, 0});
+    slots_.assign(size, Slot{0, 0});
     for (const Slot& slot : old) {
       if (slot.position == 0) continue;
       std::size_t i = slot.hash & Mask();

@@ -53,6 +53,7 @@ void ProfileIniFile::IndexKey(Section& section, std::size_t line) {
 
 void ProfileIniFile::IndexKeys(Section& section) {
   section.keys.Clear();
+  section.keys.Reserve(section.lines.size());
   for (std::size_t i = 1; i < section.lines.size(); ++i) IndexKey(section, i);
 }
 
@@ -98,10 +99,10 @@ IoResult ProfileIniFile::Load() {
       byName_.Add(sections_.back().name, sections_.size() - 1, false,
                   [this](std::size_t i) -> std::string_view { return sections_[i].name; });
     }
-    Section& current = sections_.back();
-    current.lines.push_back(line);
-    if (sections_.size() > 1 && current.lines.size() > 1) IndexKey(current, current.lines.size() - 1);
+    sections_.back().lines.push_back(line);
   });
+  // Each section is indexed whole, in a table of its final size.
+  for (std::size_t i = 1; i < sections_.size(); ++i) IndexKeys(sections_[i]);
   // New lines end as the file's lines do.
   lineBreak_ = firstBreak ? *firstBreak : Store(EncodeText("\r\n", encoding_));
   return loadError_;
@@ -293,34 +294,31 @@ IoResult ProfileIniFile::EraseSection(std::string_view section) {
   return Commit();
 }
 
-ProfileIniFile::RenameResult ProfileIniFile::RenameKey(std::string_view section, std::string_view key,
-                                                       std::string_view newName) {
-  RenameResult outcome;
-  if (!loadError_) {
-    outcome.result = loadError_;
-    return outcome;
-  }
+IoResult ProfileIniFile::RenameKey(std::string_view section, std::string_view key, std::string_view newName,
+                                   bool* renamed) {
+  *renamed = false;
+  if (!loadError_) return loadError_;
   const std::optional<std::size_t> found = IndexOf(section);
   const std::optional<std::size_t> first = found ? FindKey(sections_[*found], key) : std::nullopt;
-  if (!exists_ || !first) return outcome;
+  if (!exists_ || !first || newName.empty()) return {};
   Section& target = sections_[*found];
-  std::vector<Line> kept(target.lines.begin(), target.lines.begin() + static_cast<std::ptrdiff_t>(*first));
-  for (std::size_t i = *first; i < target.lines.size(); ++i) {
-    const std::optional<ParsedKey> parsed = ParseKeyLine(TextOf(target.lines[i]));
-    if (!parsed) {
-      kept.push_back(target.lines[i]);
-      continue;
-    }
-    outcome.deletedKeys.emplace_back(parsed->key);
-    outcome.writtenKeys.emplace_back(outcome.writtenKeys.empty() ? std::string(newName) : std::string(parsed->key),
-                                     std::string(parsed->value));
-  }
-  target.lines = std::move(kept);
+  // Another key of that name would take the value's place or hide it.
+  const std::optional<std::size_t> existing = FindKey(target, newName);
+  if (existing && *existing != *first) return {};
+  const std::string_view text = TextOf(target.lines[*first]);
+  const ParsedKey parsed = *ParseKeyLine(text);
+  const std::size_t keyStart = static_cast<std::size_t>(parsed.key.data() - text.data());
+  const std::string renamedText = std::string(text.substr(0, keyStart)) + std::string(newName) +
+                                  std::string(text.substr(keyStart + parsed.key.size()));
+  // The name must read back as itself, with the same value, and not turn the line into
+  // a header or a comment.
+  const std::optional<ParsedKey> check = HeaderName(renamedText) ? std::nullopt : ParseKeyLine(renamedText);
+  if (!check || check->key != newName || check->value != parsed.value) return {};
+  SetText(target.lines[*first], renamedText);
   IndexKeys(target);
-  for (const auto& [name, value] : outcome.writtenKeys) SetValue(section, name, value);
-  outcome.result = Commit();
-  outcome.renamed = outcome.result.Ok();
-  return outcome;
+  const IoResult result = Commit();
+  *renamed = result.Ok();
+  return result;
 }
 
 }  // namespace core
