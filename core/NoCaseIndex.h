@@ -26,14 +26,16 @@ class NoCaseIndex {
   }
 
   // Adds a name at a position; true when the name is new. When it is there already, its
-  // position is replaced (replace) or kept.
+  // position is replaced (replace) or kept, and *held (when given) is the position it had.
   template <class NameAt>
-  bool Add(std::string_view name, std::size_t position, bool replace, const NameAt& nameAt) {
+  bool Add(std::string_view name, std::size_t position, bool replace, const NameAt& nameAt,
+           std::size_t* held = nullptr) {
     if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
     const std::uint32_t hash = Hash(name);
     std::size_t i = hash & Mask();
     for (; slots_[i].position != 0; i = (i + 1) & Mask()) {
       if (slots_[i].hash == hash && EqualsNoCase(nameAt(slots_[i].position - 1), name)) {
+        if (held) *held = slots_[i].position - 1;
         if (replace) slots_[i].position = static_cast<std::uint32_t>(position + 1);
         return false;
       }

@@ -80,11 +80,13 @@ class ProfileIniFile : public IniReader {
     Span content;    // the stored bytes, without the line break
     Span text;       // decoded; the same span as content when the bytes are the text
     Span lineBreak;  // as stored; empty for a last line without one
+    bool indexed = false;  // the first line of its key, the one the index points at
   };
   struct Section {
     std::string name;
     std::vector<Line> lines;  // lines[0] is the header, except in the preamble
     NoCaseIndex keys;         // the first line of each key
+    mutable std::size_t nextToTry = 0;  // the line after the last key found
   };
 
   std::string_view View(Span span) const { return std::string_view(store_).substr(span.offset, span.length); }

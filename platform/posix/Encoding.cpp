@@ -84,8 +84,8 @@ std::uint32_t UndefinedC1Bytes(std::uint32_t codePage) {
   static std::mutex mutex;
   static std::map<std::uint32_t, std::uint32_t> known;
   std::lock_guard lock(mutex);
-  const auto [it, added] = known.try_emplace(codePage, 0);
-  if (!added) return it->second;
+  if (const auto found = known.find(codePage); found != known.end()) return found->second;
+  std::uint32_t undefined = 0;
   TheConverters().With(codePage, false, [&](iconv_t cd) {
     for (std::uint32_t byte = 0x80; byte <= 0x9F; ++byte) {
       char in = static_cast<char>(byte);
@@ -96,10 +96,11 @@ std::uint32_t UndefinedC1Bytes(std::uint32_t codePage) {
       std::size_t outLeft = sizeof out;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
       if (iconv(cd, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1))
-        it->second |= 1u << (byte - 0x80);
+        undefined |= 1u << (byte - 0x80);
     }
   });
-  return it->second;
+  known.emplace(codePage, undefined);
+  return undefined;
 }
 
 // Converts input; onInvalid(position, output) handles a sequence iconv refuses and

@@ -79,6 +79,20 @@ TEST_F(ProfileIniFileTest, ReadsTheFirstOccurrence) {
   EXPECT_FALSE(ini.SectionExists("stray"));
 }
 
+// Keys read one after another in file order, duplicates and comments among them, and
+// again after a deletion: each read gives the first occurrence.
+TEST_F(ProfileIniFileTest, ReadsInFileOrderFindTheFirstOccurrence) {
+  core::ProfileIniFile ini = Open("[S]\r\na=1\r\nb=2\r\n; c=0\r\na=3\r\nc=4\r\nB=5\r\n");
+  const auto readAll = [&] {
+    std::string values;
+    for (const char* key : {"a", "b", "a", "c", "b", "a"}) values += ini.ReadString("S", key, "-");
+    return values;
+  };
+  EXPECT_EQ(readAll(), "121421");
+  ASSERT_TRUE(ini.DeleteKey("S", "a"));
+  EXPECT_EQ(readAll(), "323423");
+}
+
 TEST_F(ProfileIniFileTest, KeyEditInPlaceKeepsEverythingElse) {
   core::ProfileIniFile ini = Open(kMessy);
   ASSERT_TRUE(ini.WriteString("paths", "LIB", "D:\\NEW"));
