@@ -15,8 +15,9 @@ namespace setup {
 void ReadEmbeddedBlocks(const std::string& scriptFile, TSetupEngine& engine);
 
 // The picture of a block: its first line (check value in characters 1-32, kind in
-// character 33) and its data lines (the check is over their text in the ANSI code page). Empty when the check fails, the kind is not one that
-// can be shown, or the data is not a picture of that kind.
+// character 33) and its data lines (checked as text in the ANSI code page). Empty when
+// the check fails, the kind is not one that can be shown, or the data is not a picture
+// of that kind.
 std::unique_ptr<TWelcomePicture> DecodeWelcomePicture(const std::string& firstLine,
                                                       const std::vector<std::string>& dataLines);
 
