@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs ini_bench and prints, per measurement, the CPU times for 10 000 and 100 000 keys
-# (median of three runs) and their ratio. The target is a ratio of at most 12 for the
+# (median of three runs) and their ratio. The target is a ratio of at most 11 for the
 # whole cycles (load, read every key, write, save); the single phases are shown to find
 # where time goes. Exits 1 when a cycle's ratio is above the target.
 # Usage: bench/run-ini-bench.sh [build folder]   (default: build-bench)
@@ -14,7 +14,7 @@ export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_th
 "$build/bin/ini_bench" --benchmark_format=json --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true | /usr/bin/python3 -c '
 import json, sys
-limit = 12.0
+limit = 11.0
 times = {}
 for b in json.load(sys.stdin)["benchmarks"]:
     if b.get("aggregate_name") != "median":

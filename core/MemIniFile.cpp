@@ -41,23 +41,40 @@ void MemIniFile::CompactWhenWasteful() {
 
 void MemIniFile::AddLine(Section& section, Line line) {
   section.lines.push_back(line);
-  if (line.hasValue) {
-    section.keys.Add(View(line.key), section.lines.size() - 1, true,
-                     [&](std::size_t i) { return View(section.lines[i].key); });
-  }
+  if (line.hasValue) IndexKey(section, section.lines.size() - 1);
+}
+
+// The key's line becomes the one read for its name, in place of the line that was.
+void MemIniFile::IndexKey(Section& section, std::size_t line) {
+  std::size_t held = 0;
+  const bool added = section.keys.Add(
+      View(section.lines[line].key), line, true, [&](std::size_t i) { return View(section.lines[i].key); }, &held);
+  if (!added) section.lines[held].indexed = false;
+  section.lines[line].indexed = true;
 }
 
 void MemIniFile::IndexKeys(Section& section) {
   section.keys.Clear();
+  section.keys.Reserve(section.lines.size());
   for (std::size_t i = 0; i < section.lines.size(); ++i) {
-    if (section.lines[i].hasValue) {
-      section.keys.Add(View(section.lines[i].key), i, true, [&](std::size_t j) { return View(section.lines[j].key); });
-    }
+    section.lines[i].indexed = false;
+    if (section.lines[i].hasValue) IndexKey(section, i);
   }
 }
 
 std::optional<std::size_t> MemIniFile::FindKey(const Section& section, std::string_view key) const {
-  return section.keys.Find(key, [&](std::size_t i) { return View(section.lines[i].key); });
+  // Keys are mostly read and written in file order: the line after the last one found
+  // is tried first, which spares the hash and a jump into a table that outgrows the
+  // caches.
+  const std::size_t next = section.nextToTry;
+  if (next < section.lines.size() && section.lines[next].indexed && EqualsNoCase(View(section.lines[next].key), key)) {
+    section.nextToTry = next + 1;
+    return next;
+  }
+  const std::optional<std::size_t> found =
+      section.keys.Find(key, [&](std::size_t i) { return View(section.lines[i].key); });
+  if (found) section.nextToTry = *found + 1;
+  return found;
 }
 
 IoResult MemIniFile::Load() {
@@ -92,8 +109,10 @@ void MemIniFile::LoadFromBytes(std::string_view bytes) {
       parsed.hasValue = true;
     }
     liveLength_ += parsed.key.length + parsed.value.length;
-    AddLine(sections_.back(), parsed);
+    sections_.back().lines.push_back(parsed);
   });
+  // Each section is indexed whole, in a table of its final size.
+  for (Section& section : sections_) IndexKeys(section);
   IndexSections();
 }
 

@@ -75,11 +75,13 @@ class MemIniFile : public IniReader {
     Span key;  // the whole line when it has no "="
     Span value;
     bool hasValue = false;
+    bool indexed = false;  // the last line of its key, the one the index points at
   };
   struct Section {
     std::string name;
     std::vector<Line> lines;
-    NoCaseIndex keys;  // the last line of each key
+    NoCaseIndex keys;                  // the last line of each key
+    mutable std::size_t nextToTry = 0;  // the line after the last key found
   };
 
   std::string_view View(Span span) const { return std::string_view(text_).substr(span.offset, span.length); }
@@ -90,6 +92,7 @@ class MemIniFile : public IniReader {
   void CompactWhenWasteful();
 
   void AddLine(Section& section, Line line);
+  void IndexKey(Section& section, std::size_t line);
   void IndexKeys(Section& section);
   std::optional<std::size_t> FindKey(const Section& section, std::string_view key) const;
   std::optional<std::size_t> IndexOf(std::string_view section) const;

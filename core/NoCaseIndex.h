@@ -26,14 +26,16 @@ class NoCaseIndex {
   }
 
   // Adds a name at a position; true when the name is new. When it is there already, its
-  // position is replaced (replace) or kept.
+  // position is replaced (replace) or kept, and *held (when given) is the position it had.
   template <class NameAt>
-  bool Add(std::string_view name, std::size_t position, bool replace, const NameAt& nameAt) {
+  bool Add(std::string_view name, std::size_t position, bool replace, const NameAt& nameAt,
+           std::size_t* held = nullptr) {
     if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
     const std::uint32_t hash = Hash(name);
     std::size_t i = hash & Mask();
     for (; slots_[i].position != 0; i = (i + 1) & Mask()) {
       if (slots_[i].hash == hash && EqualsNoCase(nameAt(slots_[i].position - 1), name)) {
+        if (held) *held = slots_[i].position - 1;
         if (replace) slots_[i].position = static_cast<std::uint32_t>(position + 1);
         return false;
       }
@@ -48,6 +50,14 @@ class NoCaseIndex {
     count_ = 0;
   }
 
+  // Makes room for count names at once: adding them then never rehashes the table
+  // (each rehash scatters every name again across a larger table).
+  void Reserve(std::size_t count) {
+    std::size_t size = slots_.empty() ? 16 : slots_.size();
+    while ((count + 1) * 4 > size * 3) size *= 2;
+    if (size > slots_.size()) Rehash(size);
+  }
+
  private:
   struct Slot {
     std::uint32_t hash;
@@ -57,10 +67,12 @@ class NoCaseIndex {
   static std::uint32_t Hash(std::string_view name) { return static_cast<std::uint32_t>(HashNoCase(name)); }
   std::size_t Mask() const { return slots_.size() - 1; }
 
-  // Doubles the table; the stored hashes place the names again without reading them.
-  void Grow() {
+  void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+
+  // The stored hashes place the names again without reading them.
+  void Rehash(std::size_t size) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{0, 0});
+    slots_.assign(size, Slot{0, 0});
     for (const Slot& slot : old) {
       if (slot.position == 0) continue;
       std::size_t i = slot.hash & Mask();

@@ -45,19 +45,31 @@ std::string_view WithoutQuotes(std::string_view value) {
 }  // namespace
 
 void ProfileIniFile::IndexKey(Section& section, std::size_t line) {
-  if (const std::optional<ParsedKey> parsed = ParseKeyLine(TextOf(section.lines[line]))) {
-    section.keys.Add(parsed->key, line, false,
-                     [&](std::size_t i) { return ParseKeyLine(TextOf(section.lines[i]))->key; });
-  }
+  const std::optional<ParsedKey> parsed = ParseKeyLine(TextOf(section.lines[line]));
+  section.lines[line].indexed =
+      parsed && section.keys.Add(parsed->key, line, false,
+                                 [&](std::size_t i) { return ParseKeyLine(TextOf(section.lines[i]))->key; });
 }
 
 void ProfileIniFile::IndexKeys(Section& section) {
   section.keys.Clear();
+  section.keys.Reserve(section.lines.size());
   for (std::size_t i = 1; i < section.lines.size(); ++i) IndexKey(section, i);
 }
 
 std::optional<std::size_t> ProfileIniFile::FindKey(const Section& section, std::string_view key) const {
-  return section.keys.Find(key, [&](std::size_t i) { return ParseKeyLine(TextOf(section.lines[i]))->key; });
+  // Keys are mostly read in file order: the line after the last one found is tried
+  // first, which spares the hash and a jump into a table that outgrows the caches.
+  const std::size_t next = section.nextToTry;
+  if (next < section.lines.size() && section.lines[next].indexed &&
+      EqualsNoCase(ParseKeyLine(TextOf(section.lines[next]))->key, key)) {
+    section.nextToTry = next + 1;
+    return next;
+  }
+  const std::optional<std::size_t> found =
+      section.keys.Find(key, [&](std::size_t i) { return ParseKeyLine(TextOf(section.lines[i]))->key; });
+  if (found) section.nextToTry = *found + 1;
+  return found;
 }
 
 ProfileIniFile::Span ProfileIniFile::Store(std::string_view piece) {
@@ -81,7 +93,9 @@ IoResult ProfileIniFile::Load() {
   std::size_t markLength = 0;
   encoding_ = DetectEncoding(bytes, &markLength);
   mark_ = bytes.substr(0, markLength);
-  store_ = bytes;  // the lines refer to this copy of the bytes; decoded texts follow them
+  // The lines refer to the bytes as read, followed in store_ by the decoded texts that
+  // differ from their bytes (gathered apart, so that the bytes need no copy).
+  std::string decoded;
   const auto spanIn = [&](std::string_view piece) {
     return piece.empty() ? Span{} : Span{static_cast<std::size_t>(piece.data() - bytes.data()), piece.size()};
   };
@@ -89,19 +103,24 @@ IoResult ProfileIniFile::Load() {
   ForEachLine(std::string_view(bytes).substr(markLength), encoding_, [&](const RawLine& raw) {
     Line line{spanIn(raw.content), spanIn(raw.content), spanIn(raw.lineBreak)};
     if (!firstBreak && !raw.lineBreak.empty()) firstBreak = line.lineBreak;
-    if (!DecodesToItself(raw.content, encoding_)) {
-      const std::string text = DecodeText(raw.content, encoding_);
-      if (text != raw.content) line.text = Store(text);
+    std::string text;
+    if (!DecodesToItself(raw.content, encoding_)) text = DecodeText(raw.content, encoding_);
+    const bool differs = !text.empty() && text != raw.content;
+    if (differs) {
+      line.text = Span{bytes.size() + decoded.size(), text.size()};
+      decoded += text;
     }
-    if (const std::optional<std::string_view> name = HeaderName(TextOf(line))) {
+    if (const std::optional<std::string_view> name = HeaderName(differs ? std::string_view(text) : raw.content)) {
       sections_.emplace_back().name = *name;
       byName_.Add(sections_.back().name, sections_.size() - 1, false,
                   [this](std::size_t i) -> std::string_view { return sections_[i].name; });
     }
-    Section& current = sections_.back();
-    current.lines.push_back(line);
-    if (sections_.size() > 1 && current.lines.size() > 1) IndexKey(current, current.lines.size() - 1);
+    sections_.back().lines.push_back(line);
   });
+  store_ = std::move(bytes);
+  store_ += decoded;
+  // Each section is indexed whole, in a table of its final size.
+  for (std::size_t i = 1; i < sections_.size(); ++i) IndexKeys(sections_[i]);
   // New lines end as the file's lines do.
   lineBreak_ = firstBreak ? *firstBreak : Store(EncodeText("\r\n", encoding_));
   return loadError_;
@@ -149,7 +168,7 @@ std::vector<std::string> ProfileIniFile::KeyNames(std::string_view section) cons
   for (std::size_t i = 1; i < found->lines.size(); ++i) {
     const std::optional<ParsedKey> parsed = ParseKeyLine(TextOf(found->lines[i]));
     // A key is listed at its first line, the one the index points at.
-    if (parsed && FindKey(*found, parsed->key) == i) names.emplace_back(parsed->key);
+    if (parsed && found->lines[i].indexed) names.emplace_back(parsed->key);
   }
   return names;
 }
@@ -293,34 +312,31 @@ IoResult ProfileIniFile::EraseSection(std::string_view section) {
   return Commit();
 }
 
-ProfileIniFile::RenameResult ProfileIniFile::RenameKey(std::string_view section, std::string_view key,
-                                                       std::string_view newName) {
-  RenameResult outcome;
-  if (!loadError_) {
-    outcome.result = loadError_;
-    return outcome;
-  }
+IoResult ProfileIniFile::RenameKey(std::string_view section, std::string_view key, std::string_view newName,
+                                   bool* renamed) {
+  *renamed = false;
+  if (!loadError_) return loadError_;
   const std::optional<std::size_t> found = IndexOf(section);
   const std::optional<std::size_t> first = found ? FindKey(sections_[*found], key) : std::nullopt;
-  if (!exists_ || !first) return outcome;
+  if (!exists_ || !first || newName.empty()) return {};
   Section& target = sections_[*found];
-  std::vector<Line> kept(target.lines.begin(), target.lines.begin() + static_cast<std::ptrdiff_t>(*first));
-  for (std::size_t i = *first; i < target.lines.size(); ++i) {
-    const std::optional<ParsedKey> parsed = ParseKeyLine(TextOf(target.lines[i]));
-    if (!parsed) {
-      kept.push_back(target.lines[i]);
-      continue;
-    }
-    outcome.deletedKeys.emplace_back(parsed->key);
-    outcome.writtenKeys.emplace_back(outcome.writtenKeys.empty() ? std::string(newName) : std::string(parsed->key),
-                                     std::string(parsed->value));
-  }
-  target.lines = std::move(kept);
+  // Another key of that name would take the value's place or hide it.
+  const std::optional<std::size_t> existing = FindKey(target, newName);
+  if (existing && *existing != *first) return {};
+  const std::string_view text = TextOf(target.lines[*first]);
+  const ParsedKey parsed = *ParseKeyLine(text);
+  const std::size_t keyStart = static_cast<std::size_t>(parsed.key.data() - text.data());
+  const std::string renamedText = std::string(text.substr(0, keyStart)) + std::string(newName) +
+                                  std::string(text.substr(keyStart + parsed.key.size()));
+  // The name must read back as itself, with the same value, and not turn the line into
+  // a header or a comment.
+  const std::optional<ParsedKey> check = HeaderName(renamedText) ? std::nullopt : ParseKeyLine(renamedText);
+  if (!check || check->key != newName || check->value != parsed.value) return {};
+  SetText(target.lines[*first], renamedText);
   IndexKeys(target);
-  for (const auto& [name, value] : outcome.writtenKeys) SetValue(section, name, value);
-  outcome.result = Commit();
-  outcome.renamed = outcome.result.Ok();
-  return outcome;
+  const IoResult result = Commit();
+  *renamed = result.Ok();
+  return result;
 }
 
 }  // namespace core

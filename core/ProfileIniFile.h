@@ -9,7 +9,7 @@
 //   trimmed, and a value enclosed in a pair of double or single quotes reads without
 //   them.
 // - Every line an operation does not address stays byte for byte (comments, blank
-//   lines, spacing, line breaks); the byte-order mark and encoding are kept, except that
+//   lines, spacing, line breaks, the keys after a renamed one); the byte-order mark and encoding are kept, except that
 //   an ANSI file that has to take a character the code page cannot hold becomes UTF-8
 //   with a byte-order mark. A new file is ANSI when every character fits, else UTF-8
 //   with a byte-order mark.
@@ -63,18 +63,12 @@ class ProfileIniFile : public IniReader {
   // saved when there is no such section.
   IoResult EraseSection(std::string_view section);
 
-  struct RenameResult {
-    IoResult result;
-    bool renamed = false;
-    std::vector<std::string> deletedKeys;                            // in file order
-    std::vector<std::pair<std::string, std::string>> writtenKeys;  // name, value
-  };
-  // Renames a key so that it keeps its value and its place among the keys: the key and
-  // every key after it are deleted, then written again in order, the first under the
-  // new name (as writes: a name that is already a key of the section sets that key).
-  // Only when the file exists and the section has the key. The result lists what was
-  // deleted and written, for the caller's log.
-  RenameResult RenameKey(std::string_view section, std::string_view key, std::string_view newName);
+  // Renames the key's line, which keeps its value, its place and everything around it.
+  // Only when the file exists, the section has the key and no other key of the section
+  // bears the new name (a later duplicate of the old name is then read in its place). A
+  // name that would not read back as itself (blanks around it, a "=") is refused too.
+  // *renamed tells whether the key was renamed.
+  IoResult RenameKey(std::string_view section, std::string_view key, std::string_view newName, bool* renamed);
 
  private:
   // A piece of store_.
@@ -86,11 +80,13 @@ class ProfileIniFile : public IniReader {
     Span content;    // the stored bytes, without the line break
     Span text;       // decoded; the same span as content when the bytes are the text
     Span lineBreak;  // as stored; empty for a last line without one
+    bool indexed = false;  // the first line of its key, the one the index points at
   };
   struct Section {
     std::string name;
     std::vector<Line> lines;  // lines[0] is the header, except in the preamble
     NoCaseIndex keys;         // the first line of each key
+    mutable std::size_t nextToTry = 0;  // the line after the last key found
   };
 
   std::string_view View(Span span) const { return std::string_view(store_).substr(span.offset, span.length); }

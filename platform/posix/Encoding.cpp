@@ -69,6 +69,40 @@ Converters& TheConverters() {
   return converters;
 }
 
+// Windows' own single-byte code pages leave a few bytes of 0x80-0x9F undefined
+// (0x81, 0x8D, 0x8F, 0x90 and 0x9D in 1252) and map each to the control character of the
+// same number, both ways; iconv refuses them.
+bool MapsUndefinedC1Bytes(std::uint32_t codePage) {
+  return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+}
+
+bool IsC1(std::uint32_t c) { return c >= 0x80 && c <= 0x9F; }
+
+// The bytes 0x80-0x9F the code page leaves undefined (bit n: byte 0x80 + n); worked
+// out once per code page.
+std::uint32_t UndefinedC1Bytes(std::uint32_t codePage) {
+  static std::mutex mutex;
+  static std::map<std::uint32_t, std::uint32_t> known;
+  std::lock_guard lock(mutex);
+  if (const auto found = known.find(codePage); found != known.end()) return found->second;
+  std::uint32_t undefined = 0;
+  TheConverters().With(codePage, false, [&](iconv_t cd) {
+    for (std::uint32_t byte = 0x80; byte <= 0x9F; ++byte) {
+      char in = static_cast<char>(byte);
+      char* inPointer = &in;
+      std::size_t inLeft = 1;
+      char out[8];
+      char* outPointer = out;
+      std::size_t outLeft = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1))
+        undefined |= 1u << (byte - 0x80);
+    }
+  });
+  known.emplace(codePage, undefined);
+  return undefined;
+}
+
 // Converts input; onInvalid(position, output) handles a sequence iconv refuses and
 // returns how many input bytes to skip (0: stop).
 template <typename OnInvalid>
@@ -137,13 +171,18 @@ bool IsCodePageInstalled(std::uint32_t codePage) {
 std::string Utf8ToCodePage(std::string_view text, std::uint32_t codePage, bool* lossless) {
   bool complete = true;
   std::string result;
+  const std::uint32_t undefined = MapsUndefinedC1Bytes(codePage) ? UndefinedC1Bytes(codePage) : 0;
   // A character the code page cannot hold (or bytes that are not UTF-8) becomes '?'.
   const auto onInvalid = [&](std::size_t position, std::string* output) -> std::size_t {
-    complete = false;
-    output->push_back('?');
     std::size_t next = position;
     std::uint32_t c = 0;
-    posix::DecodeUtf8(text, &next, &c);
+    const bool valid = posix::DecodeUtf8(text, &next, &c);
+    if (valid && IsC1(c) && (undefined & (1u << (c - 0x80))) != 0) {
+      output->push_back(static_cast<char>(c));
+    } else {
+      complete = false;
+      output->push_back('?');
+    }
     return next - position;
   };
   const bool converted =
@@ -165,9 +204,11 @@ std::string Utf8ToCodePage(std::string_view text, std::uint32_t codePage, bool* 
 
 std::string CodePageToUtf8(std::string_view bytes, std::uint32_t codePage) {
   std::string result;
+  const bool mapsC1 = MapsUndefinedC1Bytes(codePage);
   // A byte the code page does not define becomes U+FFFD.
-  const auto onInvalid = [&](std::size_t, std::string* output) -> std::size_t {
-    posix::AppendUtf8(output, kReplacement);
+  const auto onInvalid = [&](std::size_t position, std::string* output) -> std::size_t {
+    const auto byte = static_cast<unsigned char>(bytes[position]);
+    posix::AppendUtf8(output, mapsC1 && IsC1(byte) ? byte : kReplacement);
     return 1;
   };
   const bool converted =

@@ -20,6 +20,7 @@ namespace platform {
 
 namespace {
 
+using posix::RegistryFile;
 using posix::RegistryNode;
 
 std::string StoreFolder() { return StateFolder() + "/registry"; }
@@ -54,11 +55,11 @@ class StoreLock {
   ErrorCode error_ = error::kSuccess;
 };
 
-RegistryNode LoadRoot(RootKey root) {
+RegistryFile LoadRoot(RootKey root) {
   std::ifstream file(StoreFile(root), std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  return posix::ParseRegistryFile(text.str(), RootKeyName(root));
+  std::ostringstream bytes;
+  if (file) bytes << file.rdbuf();
+  return posix::ParseRegistryFile(bytes.str(), RootKeyName(root));
 }
 
 // Key paths: names between backslashes, empty names (leading, doubled) skipped.
@@ -108,8 +109,8 @@ RegistryNode* CreateKey(RegistryNode* root, const std::vector<std::string>& name
 template <typename Read>
 auto Inspect(RootKey root, Read read) {
   const StoreLock lock(StoreFolder(), false);
-  RegistryNode tree = LoadRoot(root);
-  return read(tree);
+  RegistryFile file = LoadRoot(root);
+  return read(file.root);
 }
 
 // Runs change on the root's tree under the exclusive lock and saves the tree when
@@ -121,22 +122,10 @@ ErrorCode Modify(RootKey root, Change change) {
   if (lock.Error() != error::kSuccess) return lock.Error();
   // Saves happen only under this lock: a temporary file seen now is a crashed writer's.
   posix::RemoveStaleTemporaries(StoreFile(root));
-  RegistryNode tree = LoadRoot(root);
+  RegistryFile file = LoadRoot(root);
   bool modified = false;
-  if (const ErrorCode e = change(&tree, &modified); e != error::kSuccess || !modified) return e;
-  return posix::SaveNativeFile(StoreFile(root), posix::FormatRegistryFile(tree, RootKeyName(root)));
-}
-
-ErrorCode WriteValue(RootKey root, const std::string& key, const std::string& name, RegistryValue value) {
-  const auto names = SplitKey(key);
-  if (!IsValidKey(names)) return error::kInvalidName;
-  return Modify(root, [&](RegistryNode* tree, bool* modified) {
-    bool created = false;
-    RegistryNode* node = CreateKey(tree, names, &created);
-    node->SetValue(name, std::move(value));
-    *modified = true;
-    return error::kSuccess;
-  });
+  if (const ErrorCode e = change(&file.root, &modified); e != error::kSuccess || !modified) return e;
+  return posix::SaveNativeFile(StoreFile(root), posix::FormatRegistryFile(file));
 }
 
 }  // namespace
@@ -195,18 +184,30 @@ std::optional<RegistryValue> RegistryReadValue(RootKey root, const std::string& 
   });
 }
 
+ErrorCode RegistryWriteValue(RootKey root, const std::string& key, const std::string& name, const RegistryValue& value) {
+  const auto names = SplitKey(key);
+  if (!IsValidKey(names)) return error::kInvalidName;
+  return Modify(root, [&](RegistryNode* tree, bool* modified) {
+    bool created = false;
+    RegistryNode* node = CreateKey(tree, names, &created);
+    node->SetValue(name, value);
+    *modified = true;
+    return error::kSuccess;
+  });
+}
+
 ErrorCode RegistryWriteString(RootKey root, const std::string& key, const std::string& name, const std::string& value) {
   RegistryValue data;
   data.kind = RegistryValue::Kind::kString;
   data.text = value;
-  return WriteValue(root, key, name, std::move(data));
+  return RegistryWriteValue(root, key, name, data);
 }
 
 ErrorCode RegistryWriteDword(RootKey root, const std::string& key, const std::string& name, std::uint32_t value) {
   RegistryValue data;
   data.kind = RegistryValue::Kind::kDword;
   data.dword = value;
-  return WriteValue(root, key, name, std::move(data));
+  return RegistryWriteValue(root, key, name, data);
 }
 
 ErrorCode RegistryDeleteValue(RootKey root, const std::string& key, const std::string& name) {
@@ -234,7 +235,8 @@ std::vector<std::string> RegistryEnumValues(RootKey root, const std::string& key
   return Inspect(root, [&](RegistryNode& tree) {
     std::vector<std::string> values;
     if (RegistryNode* node = FindKey(&tree, names))
-      for (const auto& [name, value] : node->AllValues()) values.push_back(name);
+      for (const auto& entry : node->AllEntries())
+        if (entry.kept.empty()) values.push_back(entry.name);
     return values;
   });
 }

@@ -216,7 +216,10 @@ bool TGroupCmdRec::CreateShortCuts() {
 bool TGroupCmdRec::RenameShortCuts() {
   const std::string newName = LinkName(Title);
   return ForEachOwnLink(*this, LinkName(OldTitle), [&](const std::string& folder, const std::string& linkFile) {
-    return platform::RenameShortcut(linkFile, JoinPath(folder, newName)) == platform::error::kSuccess;
+    if (platform::RenameShortcut(linkFile, JoinPath(folder, newName)) != platform::error::kSuccess) return false;
+    // The clean-up removes the shortcut under the name it now has.
+    NoteLink(folder, newName);
+    return true;
   });
 }
 

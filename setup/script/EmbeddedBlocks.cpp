@@ -5,6 +5,7 @@
 #include "core/Base64.h"
 #include "core/Md5.h"
 #include "core/Text.h"
+#include "core/TextFile.h"
 #include "platform/Encoding.h"
 #include "platform/FileSystem.h"
 
@@ -17,17 +18,27 @@ constexpr std::size_t kMaxPictureBytes = 64u << 20;
 
 enum PictureKind { kBitmap = 1, kMetafile = 2, kIcon = 3, kJpeg = 4, kGif = 5, kPng = 6 };
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::size_t contentEnd = end;
-    if (contentEnd > start && bytes[contentEnd - 1] == '\r') --contentEnd;
-    lines.push_back(bytes.substr(start, contentEnd - start));
-    start = end + 1;
+// The script's encoding: the one its byte-order mark announces; without a mark UTF-8
+// when the bytes hold more than ASCII and all of it is valid UTF-8, else the ANSI code
+// page.
+core::TextEncoding ScriptEncoding(std::string_view bytes, std::size_t* markLength) {
+  const core::TextEncoding marked = core::DetectEncoding(bytes, markLength);
+  if (marked != core::TextEncoding::kAnsi || core::DecodesToItself(bytes, marked)) return marked;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const core::Utf8Step step = core::DecodeUtf8(bytes, pos);
+    if (!step.valid) return core::TextEncoding::kAnsi;
+    pos += step.length;
   }
+  return core::TextEncoding::kUtf8;
+}
+
+// The script's lines as text.
+std::vector<std::string> ReadLines(std::string_view bytes) {
+  std::size_t markLength = 0;
+  const core::TextEncoding encoding = ScriptEncoding(bytes, &markLength);
+  std::vector<std::string> lines;
+  core::ForEachLine(bytes.substr(markLength), encoding,
+                    [&](const core::RawLine& line) { lines.push_back(core::DecodeText(line.content, encoding)); });
   return lines;
 }
 
@@ -89,7 +100,7 @@ std::unique_ptr<TWelcomePicture> DecodeWelcomePicture(const std::string& firstLi
   const int kind = firstLine.size() > 32 && firstLine[32] >= '0' && firstLine[32] <= '9' ? firstLine[32] - '0' : 0;
   if (check.empty() || dataLines.empty() || kind < kBitmap || kind > kPng) return nullptr;
   const std::string text = JoinWithCrLf(dataLines);
-  if (core::AsciiUpper(core::Md5Hex(text)) != core::AsciiUpper(check)) return nullptr;
+  if (core::AsciiUpper(core::Md5Hex(platform::Utf8ToAnsi(text))) != core::AsciiUpper(check)) return nullptr;
   std::optional<std::string> data = Inflate(core::Base64Decode(text));
   if (!data || !LooksLike(*data, kind)) return nullptr;
   auto picture = std::make_unique<TWelcomePicture>();
@@ -101,12 +112,12 @@ std::unique_ptr<TWelcomePicture> DecodeWelcomePicture(const std::string& firstLi
 void ReadEmbeddedBlocks(const std::string& scriptFile, TSetupEngine& engine) {
   const std::optional<std::string> bytes = platform::ReadFileBytes(scriptFile);
   if (!bytes) return;
-  const std::vector<std::string> lines = SplitLines(*bytes);
+  const std::vector<std::string> lines = ReadLines(*bytes);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (IsLine(lines[i], "[Licens Agreement]")) {
       std::vector<std::string> agreement;
       for (++i; i < lines.size() && !IsLine(lines[i], "[End Licens Agreement]"); ++i)
-        agreement.push_back(platform::AnsiToUtf8(lines[i]));
+        agreement.push_back(lines[i]);
       engine.LicensAgreement = std::move(agreement);
     } else if (IsLine(lines[i], "[WIMG]")) {
       engine.SetWelcomePicture(nullptr);

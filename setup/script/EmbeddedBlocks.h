@@ -10,13 +10,14 @@
 
 namespace setup {
 
-// Reads the script again as plain ANSI text lines and fills the engine's licence
-// agreement and welcome picture.
+// Reads the script again as plain text lines, in the script's encoding, and fills the
+// engine's licence agreement and welcome picture.
 void ReadEmbeddedBlocks(const std::string& scriptFile, TSetupEngine& engine);
 
 // The picture of a block: its first line (check value in characters 1-32, kind in
-// character 33) and its data lines. Empty when the check fails, the kind is not one that
-// can be shown, or the data is not a picture of that kind.
+// character 33) and its data lines (checked as text in the ANSI code page). Empty when
+// the check fails, the kind is not one that can be shown, or the data is not a picture
+// of that kind.
 std::unique_ptr<TWelcomePicture> DecodeWelcomePicture(const std::string& firstLine,
                                                       const std::vector<std::string>& dataLines);
 

@@ -165,6 +165,7 @@ std::unique_ptr<TIniFileCmd> ParseIniFileCmd(bool encodeSysDir, const TMainOptio
     return command;
   }
   command->Section = rest.substr(0, secondComma);
+  command->HasKey = true;
   const std::string keyAndValue = rest.substr(secondComma + 1);
   const std::size_t equals = keyAndValue.find('=');
   if (equals == std::string::npos) {
@@ -249,6 +250,7 @@ class CommandRun {
   }
 
   core::IoResult WriteIniKey(core::ProfileIniFile& ini) {
+    if (!cmd_.HasKey) return {};
     if ((Has(inicmd::kFileExists) || Has(inicmd::kKeyExists)) && !ini.Exists()) return {};
     if (Has(inicmd::kFileNotExists) && ini.Exists()) return {};
     const std::string text = TextToWrite();
@@ -278,11 +280,13 @@ class CommandRun {
     return result;
   }
 
+  // Only the key's own line changes; a name another key already bears is refused, as
+  // in the registry form.
   core::IoResult RenameIniKey(core::ProfileIniFile& ini) {
-    const auto renamed = ini.RenameKey(cmd_.Section, cmd_.Key, cmd_.Value);
-    for (const auto& name : renamed.deletedKeys) report_.Log(IniPrefix() + name + " has been deleted");
-    for (const auto& [name, value] : renamed.writtenKeys) report_.Log(IniPrefix() + name + " = " + value);
-    return renamed.result;
+    bool renamed = false;
+    core::IoResult result = ini.RenameKey(cmd_.Section, cmd_.Key, cmd_.Value, &renamed);
+    if (renamed) report_.Log(IniPrefix() + cmd_.Key + " renamed to: " + cmd_.Value);
+    return result;
   }
 
   // ---- Registry form
@@ -308,6 +312,7 @@ class CommandRun {
   }
 
   void WriteRegistryValue(platform::RootKey root) {
+    if (!cmd_.HasKey) return;
     const std::string text = TextToWrite();
     const bool keyExists = platform::RegistryKeyExists(root, cmd_.Section);
     if (Has(inicmd::kKeyExists)) {
@@ -331,14 +336,12 @@ class CommandRun {
     report_.Log("REG: " + cmd_.Section + " , " + cmd_.Key + " has been deleted");
   }
 
-  // The value keeps its data and kind under the new name.
+  // The value keeps its data and type under the new name.
   void RenameRegistryValue(platform::RootKey root) {
     if (cmd_.Section.empty() || cmd_.Value.empty() || !platform::RegistryKeyExists(root, cmd_.Section)) return;
     const auto value = platform::RegistryReadValue(root, cmd_.Section, cmd_.Key);
     if (!value || platform::RegistryReadValue(root, cmd_.Section, cmd_.Value)) return;
-    Check(value->kind == platform::RegistryValue::Kind::kDword
-              ? platform::RegistryWriteDword(root, cmd_.Section, cmd_.Value, value->dword)
-              : platform::RegistryWriteString(root, cmd_.Section, cmd_.Value, value->text));
+    Check(platform::RegistryWriteValue(root, cmd_.Section, cmd_.Value, *value));
     Check(platform::RegistryDeleteValue(root, cmd_.Section, cmd_.Key));
     report_.Log("REG: " + cmd_.Section + " , " + cmd_.Key + " renamed to: " + cmd_.Value);
   }

@@ -306,6 +306,9 @@ class TIniFileCmd : public TOptionItem {
   std::uint32_t Option = 0;
   TIniFIleCmdType CmdType = itIniFile;
   bool EncodeSysDir = false;
+  // Whether the line names a key or value at all (a third part after the section); a
+  // line of target and section only writes nothing.
+  bool HasKey = false;
 
   // Takes the tags out of the text and returns the rest.
   std::string SetOption(const std::string& aOption);

@@ -62,6 +62,22 @@ TEST(MemIniFileReading, FollowsTheScriptRules) {
   EXPECT_FALSE(ini.ValueExists("system info", "Missing"));
 }
 
+// Keys read one after another in file order, duplicates and key-less lines among them,
+// and again after a write: each read gives the last occurrence.
+TEST(MemIniFileReading, ReadsInFileOrderFindTheLastOccurrence) {
+  core::MemIniFile ini = FromBytes("[S]\na=1\nb=2\nno value\na=3\nc=4\nB=5\n");
+  const auto readAll = [&] {
+    std::string values;
+    for (const char* key : {"a", "b", "no value", "a", "c", "b", "a"}) values += ini.ReadString("S", key, "-");
+    return values;
+  };
+  EXPECT_EQ(readAll(), "35-3453");
+  ini.WriteString("S", "a", "x");
+  ini.WriteString("S", "d", "6");
+  EXPECT_EQ(readAll(), "x5-x45x");
+  EXPECT_EQ(ini.ReadString("S", "d", "-"), "6");
+}
+
 TEST(MemIniFileReading, SectionValuesKeepKeylessLinesInFileOrder) {
   const core::MemIniFile ini = FromBytes(
       "[IIniFiles1.1]\n"

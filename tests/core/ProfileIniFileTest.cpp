@@ -55,7 +55,9 @@ TEST_F(ProfileIniFileTest, UntouchedFileSavesByteIdentical) {
   EXPECT_TRUE(ini.DeleteKey("Paths", "Missing"));
   EXPECT_TRUE(ini.DeleteKey("Missing", "Lib"));
   EXPECT_TRUE(ini.EraseSection("Missing"));
-  EXPECT_FALSE(ini.RenameKey("Paths", "Missing", "New").renamed);
+  bool renamed = true;
+  EXPECT_TRUE(ini.RenameKey("Paths", "Missing", "New", &renamed));
+  EXPECT_FALSE(renamed);
   EXPECT_EQ(Get("p.ini"), kMessy);
 }
 
@@ -75,6 +77,20 @@ TEST_F(ProfileIniFileTest, ReadsTheFirstOccurrence) {
                    "no equals sign here"}));
   EXPECT_TRUE(ini.ValueExists("Paths", "SINGLE"));
   EXPECT_FALSE(ini.SectionExists("stray"));
+}
+
+// Keys read one after another in file order, duplicates and comments among them, and
+// again after a deletion: each read gives the first occurrence.
+TEST_F(ProfileIniFileTest, ReadsInFileOrderFindTheFirstOccurrence) {
+  core::ProfileIniFile ini = Open("[S]\r\na=1\r\nb=2\r\n; c=0\r\na=3\r\nc=4\r\nB=5\r\n");
+  const auto readAll = [&] {
+    std::string values;
+    for (const char* key : {"a", "b", "a", "c", "b", "a"}) values += ini.ReadString("S", key, "-");
+    return values;
+  };
+  EXPECT_EQ(readAll(), "121421");
+  ASSERT_TRUE(ini.DeleteKey("S", "a"));
+  EXPECT_EQ(readAll(), "323423");
 }
 
 TEST_F(ProfileIniFileTest, KeyEditInPlaceKeepsEverythingElse) {
@@ -112,28 +128,51 @@ TEST_F(ProfileIniFileTest, WritesDeletesAndErasesTheFirstOccurrence) {
   EXPECT_EQ(Get("p.ini"), "[s]\r\nk=3\r\n[T]\r\nx=1\r\n");
 }
 
-TEST_F(ProfileIniFileTest, RenameKeepsValueAndPlaceAmongTheKeys) {
-  core::ProfileIniFile ini = Open("[S]\r\nfirst=1\r\nmiddle = 2\r\n; note\r\nlast=3\r\n\r\n[T]\r\n");
-  const core::ProfileIniFile::RenameResult result = ini.RenameKey("s", "MIDDLE", "renamed");
-  ASSERT_TRUE(result.result);
-  EXPECT_TRUE(result.renamed);
-  EXPECT_EQ(result.deletedKeys, (Lines{"middle", "last"}));
-  EXPECT_EQ(result.writtenKeys, (std::vector<std::pair<std::string, std::string>>{{"renamed", "2"}, {"last", "3"}}));
-  EXPECT_EQ(Get("p.ini"), "[S]\r\nfirst=1\r\nrenamed=2\r\nlast=3\r\n; note\r\n\r\n[T]\r\n");
-  EXPECT_EQ(ini.KeyNames("S"), (Lines{"first", "renamed", "last"}));
-}
-
-TEST_F(ProfileIniFileTest, RenameOntoAnEarlierKeySetsThatKey) {
-  core::ProfileIniFile ini = Open("[S]\r\na=1\r\nb=2\r\nc=3\r\n");
-  ASSERT_TRUE(ini.RenameKey("S", "c", "A").renamed);
-  EXPECT_EQ(Get("p.ini"), "[S]\r\na=3\r\nb=2\r\n");
+// A rename changes the name in the key's own line (its first occurrence) and nothing
+// else; a name another key of the section bears, or one that would not read back as
+// itself, is refused.
+TEST_F(ProfileIniFileTest, RenameChangesOnlyTheKeysOwnLine) {
+  struct Case {
+    std::string file, key, newName;
+    bool renamed;
+    std::string expected;  // the file afterwards; empty: unchanged
+  };
+  const std::string spaced = "[S]\r\nfirst=1\r\n  middle = 2\r\n; note\r\nlast=3\r\n\r\n[T]\r\n";
+  const std::vector<Case> cases = {
+      {spaced, "MIDDLE", "renamed", true, "[S]\r\nfirst=1\r\n  renamed = 2\r\n; note\r\nlast=3\r\n\r\n[T]\r\n"},
+      {"[S]\r\nk=1\r\nk=2\r\n", "K", "n", true, "[S]\r\nn=1\r\nk=2\r\n"},
+      {"[S]\r\nkey=1\r\n", "key", "KEY", true, "[S]\r\nKEY=1\r\n"},
+      {"[S]\r\na=1\r\n; about c\r\nb=2\r\nc=3\r\n", "c", "A", false, ""},
+      {"[S]\r\na=1\r\nb=2\r\n", "a", "B", false, ""},
+      {"[S]\r\na=1\r\n", "a", "x=y", false, ""},
+      {"[S]\r\na=1\r\n", "a", " x", false, ""},
+      {"[S]\r\na=1\r\n", "a", "[x]", false, ""},
+      {"[S]\r\na=1\r\n", "a", ";x", false, ""},
+      {"[S]\r\na=1\r\n", "a", "", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + " -> " + c.newName);
+    core::ProfileIniFile ini = Open(c.file);
+    bool renamed = !c.renamed;
+    ASSERT_TRUE(ini.RenameKey("s", c.key, c.newName, &renamed));
+    EXPECT_EQ(renamed, c.renamed);
+    EXPECT_EQ(Get("p.ini"), c.expected.empty() ? c.file : c.expected);
+  }
+  // The later duplicate of a renamed key is read in its place.
+  core::ProfileIniFile ini = Open("[S]\r\nk=1\r\nk=2\r\n");
+  bool renamed = false;
+  ASSERT_TRUE(ini.RenameKey("S", "k", "n", &renamed));
+  EXPECT_EQ(ini.ReadString("S", "k", "?"), "2");
+  EXPECT_EQ(ini.ReadString("S", "n", "?"), "1");
 }
 
 TEST_F(ProfileIniFileTest, RenameNeedsAnExistingFile) {
   core::ProfileIniFile ini(Path("missing.ini"));
   ASSERT_TRUE(ini.Load());
   EXPECT_FALSE(ini.Exists());
-  EXPECT_FALSE(ini.RenameKey("S", "k", "n").renamed);
+  bool renamed = true;
+  EXPECT_TRUE(ini.RenameKey("S", "k", "n", &renamed));
+  EXPECT_FALSE(renamed);
   EXPECT_FALSE(platform::FileExists(Path("missing.ini")));
 }
 

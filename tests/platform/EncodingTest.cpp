@@ -51,7 +51,23 @@ TEST(Encoding, MarksCharactersACodePageCannotHold) {
     EXPECT_EQ(Utf8ToCodePage(c.text, c.codePage, &lossless), c.bytes) << c.codePage << " " << c.text;
     EXPECT_FALSE(lossless) << c.codePage << " " << c.text;
   }
-  EXPECT_EQ(CodePageToUtf8("a\x81z", 1252), "a\xEF\xBF\xBDz");  // undefined in 1252
+}
+
+// Windows leaves 0x81, 0x8D, 0x8F, 0x90 and 0x9D of 1252 undefined and maps them to the
+// control characters of the same number: every byte survives a round trip.
+TEST(Encoding, EveryByteOfTheAnsiCodePageRoundTrips) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string bytes(1, static_cast<char>(byte));
+    const std::string text = CodePageToUtf8(bytes, 1252);
+    bool lossless = false;
+    EXPECT_EQ(Utf8ToCodePage(text, 1252, &lossless), bytes) << byte;
+    EXPECT_TRUE(lossless) << byte;
+  }
+  EXPECT_EQ(CodePageToUtf8("\x81\x8D\x8F\x90\x9D", 1252), "\u0081\u008D\u008F\u0090\u009D");
+  // A control character 1252 holds elsewhere has no byte of its own.
+  bool lossless = true;
+  EXPECT_EQ(Utf8ToCodePage("\u0080", 1252, &lossless), "?");
+  EXPECT_FALSE(lossless);
 }
 
 TEST(Encoding, ConvertsBetweenUtf8AndUtf16) {

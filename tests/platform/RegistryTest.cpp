@@ -122,40 +122,156 @@ TEST(Registry, DeletesValuesAndKeysWithEverythingBelow) {
             "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n\n");
 }
 
-TEST(Registry, ReadsWhatItCanOfADamagedFile) {
+constexpr const char* kHeader = "Windows Registry Editor Version 5.00\n\n";
+
+// Every value line of the export format reads back as its value and is saved again as
+// it was, after a change elsewhere in the key.
+TEST(Registry, ReadsAndWritesEveryValueType) {
+  const std::string wrapped =
+      "\"Path\"=hex(2):25,00,53,00,79,00,73,00,74,00,65,00,6d,00,52,00,6f,00,6f,00,74,\\\n"
+      "  00,25,00,5c,00,73,00,79,00,73,00,74,00,65,00,6d,00,33,00,32,00,3b,00,25,00,\\\n"
+      "  53,00,00,00";
+  struct Case {
+    std::string line;
+    RegistryValue::Kind kind;
+    std::uint32_t type;  // kData
+    std::string data;    // text, the dword in decimal, or the bytes
+  };
+  const std::vector<Case> cases = {
+      {"\"s\"=\"C:\\\\Program Files\\\\App \\\"x\\\"\"", RegistryValue::Kind::kString, 0, "C:\\Program Files\\App \"x\""},
+      {"@=\"default\"", RegistryValue::Kind::kString, 0, "default"},
+      {"\"d\"=dword:ffffffff", RegistryValue::Kind::kDword, 0, "4294967295"},
+      {"\"b\"=hex:00,01,fe,ff", RegistryValue::Kind::kData, 3, std::string("\0\1\xFE\xFF", 4)},
+      {"\"empty\"=hex:", RegistryValue::Kind::kData, 3, ""},
+      {"\"none\"=hex(0):", RegistryValue::Kind::kData, 0, ""},
+      {"\"sz\"=hex(1):41,00,00,00", RegistryValue::Kind::kData, 1, std::string("A\0\0\0", 4)},
+      {"\"expand\"=hex(2):25,00,00,00", RegistryValue::Kind::kData, 2, std::string("%\0\0\0", 4)},
+      {"\"le\"=hex(4):0a,00,00,00", RegistryValue::Kind::kData, 4, std::string("\n\0\0\0", 4)},
+      {"\"be\"=hex(5):00,00,00,0a", RegistryValue::Kind::kData, 5, std::string("\0\0\0\n", 4)},
+      {"\"link\"=hex(6):5c,00", RegistryValue::Kind::kData, 6, std::string("\\\0", 2)},
+      {"\"multi\"=hex(7):61,00,00,00,62,00,00,00,00,00", RegistryValue::Kind::kData, 7,
+       std::string("a\0\0\0b\0\0\0\0\0", 10)},
+      {"\"res\"=hex(8):01", RegistryValue::Kind::kData, 8, "\1"},
+      {"\"full\"=hex(9):02", RegistryValue::Kind::kData, 9, "\2"},
+      {"\"req\"=hex(a):03", RegistryValue::Kind::kData, 10, "\3"},
+      {"\"qword\"=hex(b):01,00,00,00,00,00,00,00", RegistryValue::Kind::kData, 11, std::string("\1\0\0\0\0\0\0\0", 8)},
+      {"\"odd\"=hex(100000):ab", RegistryValue::Kind::kData, 0x100000, "\xAB"},
+      {wrapped, RegistryValue::Kind::kData, 2,
+       std::string("%\0S\0y\0s\0t\0e\0m\0R\0o\0o\0t\0%\0\\\0s\0y\0s\0t\0e\0m\0" "3\0" "2\0;\0%\0S\0\0\0", 50)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempState state;
+    const std::string file = std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\T]\n" + c.line + "\n";
+    state.WriteNative("registry/HKEY_LOCAL_MACHINE.reg", file + "\n");
+    const std::string name = c.line[0] == '@' ? "" : c.line.substr(1, c.line.find('"', 1) - 1);
+    const auto value = RegistryReadValue(kMachine, "T", name);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->kind, c.kind);
+    switch (c.kind) {
+      case RegistryValue::Kind::kString:
+        EXPECT_EQ(value->text, c.data);
+        break;
+      case RegistryValue::Kind::kDword:
+        EXPECT_EQ(std::to_string(value->dword), c.data);
+        break;
+      case RegistryValue::Kind::kData:
+        EXPECT_EQ(value->type, c.type);
+        EXPECT_EQ(value->data, c.data);
+        break;
+    }
+    ASSERT_EQ(RegistryWriteString(kMachine, "T", "added", "x"), error::kSuccess);
+    EXPECT_EQ(state.ReadNative("registry/HKEY_LOCAL_MACHINE.reg"), file + "\"added\"=\"x\"\n\n");
+    // Written anew, the value is saved the same way.
+    ASSERT_EQ(RegistryDeleteKey(kMachine, "T"), error::kSuccess);
+    ASSERT_EQ(RegistryWriteValue(kMachine, "T", name, *value), error::kSuccess);
+    EXPECT_EQ(state.ReadNative("registry/HKEY_LOCAL_MACHINE.reg"), file + "\n");
+  }
+}
+
+// The usual encoding of an export: UTF-16 little-endian with its byte-order mark. The
+// store saves it as UTF-8.
+TEST(Registry, ReadsAUtf16File) {
   TempState state;
+  const std::u16string text =
+      u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Æble]\r\n"
+      u"\"Navn\"=\"Ødegård\"\r\n\"Liste\"=hex(7):61,00,\\\r\n  00,00,00,00\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  state.WriteNative("registry/HKEY_CURRENT_USER.reg", bytes);
+  EXPECT_EQ(Text(RootKey::kCurrentUser, "Software\\æble", "navn"), "Ødegård");
+  ASSERT_EQ(RegistryWriteDword(RootKey::kCurrentUser, "Software\\Æble", "n", 1), error::kSuccess);
+  EXPECT_EQ(state.ReadNative("registry/HKEY_CURRENT_USER.reg"),
+            std::string(kHeader) +
+                "[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Æble]\n\"Navn\"=\"Ødegård\"\n"
+                "\"Liste\"=hex(7):61,00,00,00,00,00\n\"n\"=dword:00000001\n\n");
+}
+
+// What the store cannot read stays: lines before the first key and the sections of
+// other roots before the keys, a damaged line of a key in its place in that key.
+TEST(Registry, KeepsWhatItCannotRead) {
+  TempState state;
+  const std::string tail("\0\xFF\x01[\"\\\0", 7);
   state.WriteNative("registry/HKEY_LOCAL_MACHINE.reg",
                     "garbage first line\r\n"
                     "\"before\"=\"any section\"\r\n"
                     "[HKEY_LOCAL_MACHINE\\Good]\r\n"
                     "\"a\"=\"1\"\r\n"
                     "\"broken=\"x\r\n"
-                    "\"b\"=hex:01,02\r\n"
-                    "\"c\"=dword:zz\r\n"
-                    "\"d\"=dword:123456789\r\n"
+                    "\"b\"=hex:01,zz,\\\r\n"
+                    "  02\r\n"
+                    "\"c\"=dword:123456789\r\n"
                     "\"e\"=\"unterminated\r\n"
                     "\"f\"=\"trailing\" junk\r\n"
-                    "no quote line\r\n"
+                    "\"g\"=\"unknown \\t escape\"\r\n"
+                    "; a comment\r\n"
                     "[HKEY_CURRENT_USER\\Elsewhere]\r\n"
-                    "\"g\"=\"other root\"\r\n"
+                    "\"h\"=\"other root\"\r\n"
                     "[HKEY_LOCAL_MACHINE\\Good\\Unclosed\r\n"
-                    "\"h\"=\"after a broken header\"\r\n"
+                    "\"i\"=\"after a broken header\"\r\n"
                     "  [HKEY_LOCAL_MACHINE\\Good]  \r\n"
-                    "\"i\"=dword:10\r\n" +
-                        std::string("\0\xFF\x01[\"\\", 7));
-  EXPECT_EQ(RegistryEnumValues(kMachine, "Good"), (std::vector<std::string>{"a", "i"}));
-  EXPECT_EQ(Text(kMachine, "Good", "i"), "dword 16");
+                    "\"j\"=dword:10\r\n" +
+                        tail);
+  EXPECT_EQ(RegistryEnumValues(kMachine, "Good"), (std::vector<std::string>{"a", "j"}));
   EXPECT_TRUE(RegistryEnumKeys(kMachine, "Good").empty());
-  EXPECT_EQ(RegistryEnumKeys(kMachine, ""), std::vector<std::string>{"Good"});
-  // The next change writes a clean file with what could be read.
-  ASSERT_EQ(RegistryWriteString(kMachine, "Good", "j", "new"), error::kSuccess);
-  EXPECT_EQ(state.ReadNative("registry/HKEY_LOCAL_MACHINE.reg"),
-            "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Good]\n\"a\"=\"1\"\n\"i\"=dword:00000010\n"
-            "\"j\"=\"new\"\n\n");
+  ASSERT_EQ(RegistryWriteString(kMachine, "Good", "k", "new"), error::kSuccess);
+  const std::string saved = std::string(kHeader) +
+                            "garbage first line\n\"before\"=\"any section\"\n[HKEY_CURRENT_USER\\Elsewhere]\n"
+                            "\"h\"=\"other root\"\n[HKEY_LOCAL_MACHINE\\Good\\Unclosed\n\"i\"=\"after a broken header\"\n\n"
+                            "[HKEY_LOCAL_MACHINE\\Good]\n\"a\"=\"1\"\n\"broken=\"x\n\"b\"=hex:01,zz,\\\n02\n"
+                            "\"c\"=dword:123456789\n\"e\"=\"unterminated\n\"f\"=\"trailing\" junk\n"
+                            "\"g\"=\"unknown \\t escape\"\n; a comment\n\"j\"=dword:00000010\n" +
+                            tail + "\n\"k\"=\"new\"\n\n";
+  EXPECT_EQ(state.ReadNative("registry/HKEY_LOCAL_MACHINE.reg"), saved);
+  // Saved once more, nothing moves.
+  ASSERT_EQ(RegistryDeleteValue(kMachine, "Good", "k"), error::kSuccess);
+  ASSERT_EQ(RegistryWriteString(kMachine, "Good", "k", "new"), error::kSuccess);
+  EXPECT_EQ(state.ReadNative("registry/HKEY_LOCAL_MACHINE.reg"), saved);
 
   state.WriteNative("registry/HKEY_USERS.reg", std::string("\0\0\xFE\xFF\n[[[]]]\n\"\"\"=@=\n@=\n", 22));
   EXPECT_FALSE(RegistryReadValue(RootKey::kUsers, "", ""));
   EXPECT_EQ(RegistryWriteDword(RootKey::kUsers, "x", "y", 1), error::kSuccess);
+  EXPECT_EQ(state.ReadNative("registry/HKEY_USERS.reg"),
+            std::string(kHeader) + std::string("\0\0\xFE\xFF\n[[[]]]\n\"\"\"=@=\n@=\n\n", 23) +
+                "[HKEY_USERS\\x]\n\"y\"=dword:00000001\n\n");
+}
+
+// Deletions of an export apply as they are read: "name"=- removes the value read so
+// far, [-key] the key with everything below it (that line stays, before the keys).
+TEST(Registry, AppliesTheDeletionsOfTheFile) {
+  TempState state;
+  state.WriteNative("registry/HKEY_LOCAL_MACHINE.reg", std::string(kHeader) +
+                                                           "[HKEY_LOCAL_MACHINE\\A]\n\"gone\"=\"1\"\n\"kept\"=\"2\"\n"
+                                                           "\"gone\"=-\n[HKEY_LOCAL_MACHINE\\A\\Old\\Deep]\n"
+                                                           "[-HKEY_LOCAL_MACHINE\\a\\old]\n");
+  EXPECT_EQ(RegistryEnumValues(kMachine, "A"), std::vector<std::string>{"kept"});
+  EXPECT_FALSE(RegistryKeyExists(kMachine, "A\\Old"));
+  ASSERT_EQ(RegistryWriteString(kMachine, "A", "more", "3"), error::kSuccess);
+  EXPECT_EQ(state.ReadNative("registry/HKEY_LOCAL_MACHINE.reg"),
+            std::string(kHeader) + "[-HKEY_LOCAL_MACHINE\\a\\old]\n\n[HKEY_LOCAL_MACHINE\\A]\n\"kept\"=\"2\"\n\"more\"=\"3\"\n\n");
 }
 
 std::string WriterCommand(const std::string& arguments) {

@@ -6,6 +6,7 @@
 
 #include "core/Base64.h"
 #include "core/Md5.h"
+#include "platform/Encoding.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/EmbeddedBlocks.h"
 #include "setup/services/UserRights.h"
@@ -160,6 +161,36 @@ TEST_F(SystemInfo, WelcomePictureOnlyWhenItsCheckValueMatches) {
     EXPECT_EQ(other.WelcomePicture(), nullptr) << c.why;
     EXPECT_FALSE(other.ShowWelcomePicture) << c.why;
     EXPECT_TRUE(LogLines().empty()) << c.why;  // refused without a word
+  }
+}
+
+// The blocks are read in the script's own encoding, as its keys are.
+TEST_F(SystemInfo, BlocksInEveryScriptEncoding) {
+  const std::string text = "[System Info]\r\nName=x\r\n[Licens Agreement]\r\nÆble og øl\r\n[End Licens Agreement]\r\n" +
+                           PictureBlock(kPng, '6');
+  const auto utf16 = [&](bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : platform::Utf8ToUtf16(text)) {
+      const char lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
+      bytes += littleEndian ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return bytes;
+  };
+  const struct {
+    std::string script;
+    const char* encoding;
+  } cases[] = {
+      {utf16(true), "UTF-16 LE"},
+      {utf16(false), "UTF-16 BE"},
+      {"\xEF\xBB\xBF" + text, "UTF-8 with its mark"},
+      {text, "UTF-8 without a mark"},
+      {platform::Utf8ToAnsi(text), "ANSI"},
+  };
+  for (const auto& c : cases) {
+    setup::TSetupEngine& engine = Load(c.script);
+    EXPECT_EQ(engine.LicensAgreement, std::vector<std::string>{"Æble og øl"}) << c.encoding;
+    ASSERT_NE(engine.WelcomePicture(), nullptr) << c.encoding;
+    EXPECT_EQ(engine.WelcomePicture()->data, kPng) << c.encoding;
   }
 }
 

@@ -150,14 +150,40 @@ TEST_F(IniFileCmdTest, HashKeyTakesTheFirstFreeNumber) {
   EXPECT_EQ(LogLines().back(), "INI: C:\\G.INI , [Gap] 1 = y");
 }
 
-TEST_F(IniFileCmdTest, RenameKeepsOrderAndValueAndLogsEachStep) {
-  WriteC("r.ini", "; head\r\n[S]\r\nA=1\r\nB=2\r\nC=3\r\n[T]\r\nB=9\r\n");
-  Run({"<RENAMEKEY>c:\\r.ini,S,b=Bee"});
-  EXPECT_EQ(ReadC("r.ini"), "; head\r\n[S]\r\nA=1\r\nBee=2\r\nC=3\r\n[T]\r\nB=9\r\n");
-  const std::vector<std::string> expected = {
-      "INI: C:\\R.INI , [S] B has been deleted", "INI: C:\\R.INI , [S] C has been deleted",
-      "INI: C:\\R.INI , [S] Bee = 2", "INI: C:\\R.INI , [S] C = 3"};
-  EXPECT_EQ(LogLines(), expected);
+// Only the key's own line changes (comments and the keys after it stay); a name the
+// section already holds is refused, as in the registry form.
+TEST_F(IniFileCmdTest, RenameChangesOnlyTheKeysLineAndRefusesATakenName) {
+  const std::string file = "; head\r\n[S]\r\nA=1\r\nB=2\r\n; about C\r\nC=3\r\nb=dup\r\n[T]\r\nB=9\r\n";
+  WriteC("r.ini", file);
+  Run({"<RENAMEKEY>c:\\r.ini,S,b=Bee", "<RENAMEKEY>c:\\r.ini,S,C=a"});
+  EXPECT_EQ(ReadC("r.ini"), "; head\r\n[S]\r\nA=1\r\nBee=2\r\n; about C\r\nC=3\r\nb=dup\r\n[T]\r\nB=9\r\n");
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"INI: C:\\R.INI , [S] b renamed to: Bee"});
+}
+
+TEST_F(IniFileCmdTest, RegistryRenameKeepsTheValuesType) {
+  using platform::RootKey;
+  platform::RegistryValue data;
+  data.kind = platform::RegistryValue::Kind::kData;
+  data.type = 2;
+  data.data = std::string("%\0\0\0", 4);
+  ASSERT_EQ(platform::RegistryWriteValue(RootKey::kCurrentUser, "Software\\Firm", "Path", data), 0u);
+  Run({"<RENAMEKEY>HKEY_CU,Software\\Firm,Path=NewPath"});
+  EXPECT_EQ(platform::RegistryReadValue(RootKey::kCurrentUser, "Software\\Firm", "NewPath"), data);
+  EXPECT_FALSE(platform::RegistryReadValue(RootKey::kCurrentUser, "Software\\Firm", "Path"));
+}
+
+// A line of target and section only names no key: nothing is written, in either form.
+TEST_F(IniFileCmdTest, ALineWithoutAKeyWritesNothing) {
+  using platform::RootKey;
+  WriteC("two.ini", "[OnlySection]\r\nk=1\r\n");
+  ASSERT_EQ(platform::RegistryWriteString(RootKey::kCurrentUser, "Software\\K", "", "default"), 0u);
+  Run({"c:\\two.ini,OnlySection", "HKEY_CURRENT_USER,Software\\K"});
+  EXPECT_EQ(ReadC("two.ini"), "[OnlySection]\r\nk=1\r\n");
+  EXPECT_EQ(Reg(RootKey::kCurrentUser, "Software\\K", ""), "default");
+  EXPECT_TRUE(LogLines().empty());
+  // Named with an empty name, the default value is written.
+  Run({"HKEY_CURRENT_USER,Software\\K,=new"});
+  EXPECT_EQ(Reg(RootKey::kCurrentUser, "Software\\K", ""), "new");
 }
 
 TEST_F(IniFileCmdTest, DeleteKeyAndSectionLogAlways) {

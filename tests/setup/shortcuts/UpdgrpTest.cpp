@@ -147,10 +147,10 @@ TEST_F(UpdgrpTest, RenameMovesOnlyTheCommandsOwnShortcut) {
     std::string name;
     bool ownOld;      // the old shortcut starts this command's program
     bool foreignOld;  // an old shortcut of that name starts another program
-    bool oldStays, noted;
+    bool oldStays, noted;  // the new shortcut is noted in the record
   };
   const std::vector<Case> cases = {
-      {"own", true, false, false, false},
+      {"own", true, false, false, true},
       {"missing: created", false, false, false, true},
       {"foreign: left alone, created beside", false, true, true, true},
   };
