@@ -230,11 +230,24 @@ void MemIniFile::WriteBool(std::string_view section, std::string_view key, bool 
 }
 
 void MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
+  DeleteKeys(section, {std::string(key)});
+}
+
+void MemIniFile::DeleteKeys(std::string_view section, const std::vector<std::string>& keys) {
   const std::optional<std::size_t> found = IndexOf(section);
-  if (!found || !FindKey(sections_[*found], key)) return;
+  if (!found) return;
   Section& target = sections_[*found];
+  NoCaseIndex doomed;
+  const auto keyAt = [&](std::size_t i) -> std::string_view { return keys[i]; };
+  bool any = false;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!FindKey(target, keys[i])) continue;
+    doomed.Add(keys[i], i, false, keyAt);
+    any = true;
+  }
+  if (!any) return;
   std::erase_if(target.lines, [&](const Line& line) {
-    if (!line.hasValue || !EqualsNoCase(View(line.key), key)) return false;
+    if (!line.hasValue || !doomed.Find(View(line.key), keyAt)) return false;
     Release(line.key);
     Release(line.value);
     return true;

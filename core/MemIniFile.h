@@ -60,6 +60,8 @@ class MemIniFile : public IniReader {
   void WriteBool(std::string_view section, std::string_view key, bool value);  // 1 or 0
   // Removes every occurrence of the key from the section read by name.
   void DeleteKey(std::string_view section, std::string_view key);
+  // The same for many keys at once, in one pass over the section.
+  void DeleteKeys(std::string_view section, const std::vector<std::string>& keys);
   // Removes every section of that name, so that none is left to read.
   void EraseSection(std::string_view section);
   // Removes every section; the encoding stays.

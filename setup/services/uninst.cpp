@@ -67,6 +67,13 @@ bool TUnInstallInfo::AddToIniFile(core::MemIniFile* inifile, std::string_view Se
 platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpIni, const MacroExpander& expand) {
   using platform::RootKey;
   const std::string path = UninstallKeyPath(Key);
+  UninstallString = expand(UninstallString);
+  // The record names the registration before it exists: a crash leaves none that the
+  // clean-up does not know of (a failed save shows when the record is closed).
+  if (CleanUpIni) {
+    SaveToIniFile(CleanUpIni, "Uninstall", kNoIndex);
+    CleanUpIni->Save();
+  }
   platform::ErrorCode written = platform::error::kSuccess;
   if (platform::RegistryCreateKey(RootKey::kLocalMachine, path) == platform::error::kSuccess) {
     const auto write = [&](const char* name, const std::string& value) {
@@ -75,10 +82,8 @@ platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpI
     };
     write("DisplayName", DisplayName);
     write("Publisher", Publisher);
-    UninstallString = expand(UninstallString);
     write("Uninstallstring", UninstallString);
   }
-  if (CleanUpIni) SaveToIniFile(CleanUpIni, "Uninstall", kNoIndex);
   return written;
 }
 
