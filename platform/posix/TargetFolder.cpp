@@ -81,7 +81,6 @@ struct TargetFolder::State {
 
   ErrorCode error = error::kSuccess;
   std::string real;                                 // the folder with its links resolved
-  bool unnamedFiles = false;                        // files can be created without a name and linked later
   std::unordered_map<std::string, Folder> folders;  // by folded relative path; "" is the folder
 
   ErrorCode LookUp(Folder& folder, const std::string& name, Entry* entry) const {
@@ -172,7 +171,6 @@ TargetFolder::TargetFolder(const std::string& folder) : state_(std::make_unique<
   State::Folder& root = state_->folders[""];
   root.native = native.path;
   root.ours = IsEmptyFolder(root.native);
-  state_->unnamedFiles = ::access("/proc/self/fd", X_OK) == 0;
 }
 
 TargetFolder::~TargetFolder() = default;
@@ -216,27 +214,22 @@ ErrorCode TargetFolder::CreateFile(const std::string& relative, TargetFile& file
 
   int fd = -1;
   if (entry.exists) {
-    // Replacing a file: a named temporary file beside it takes over its identity.
+    // Replacing a file: a temporary file beside it takes over its identity.
     posix::SaveTarget target;
     if (const ErrorCode e = posix::PrepareSaveTarget(entry.native, &target); e != error::kSuccess) return e;
     if (const ErrorCode e = posix::CreateTemporaryBeside(target.native, &fd, &file.temporary_); e != error::kSuccess)
       return e;
     posix::KeepFileIdentity(fd, target);
     file.handle_ = fd;
+    file.replaces_ = true;
     file.target_ = std::move(target.native);
     return error::kSuccess;
   }
+  if (const ErrorCode e = posix::CreateTemporaryBeside(entry.native, &fd, &file.temporary_); e != error::kSuccess)
+    return e;
   if (folder->ours) folder->names.emplace(posix::FoldCase(parts.back()), parts.back());
-  if (state_->unnamedFiles) {
-    fd = ::open(folder->native.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return posix::ErrorFromErrno(errno);
-  }
-  if (fd < 0) {
-    // The file system cannot hold unnamed files.
-    if (const ErrorCode e = posix::CreateTemporaryBeside(entry.native, &fd, &file.temporary_); e != error::kSuccess)
-      return e;
-  }
   file.handle_ = fd;
+  file.replaces_ = false;
   file.target_ = std::move(entry.native);
   return error::kSuccess;
 }
@@ -283,22 +276,13 @@ ErrorCode TargetFile::Commit(FileTime lastWrite) {
     return e;
   }
   handle_ = -1;
-  if (!temporary_.empty()) return posix::CommitTemporary(fd, temporary_, target_, false);
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const bool linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  const ErrorCode e = linked ? error::kSuccess : posix::ErrorFromErrno(errno);
-  ::close(fd);
-  if (linked) posix::NoteEntryAdded(target_);
-  return e;
+  if (replaces_ || !temporary_.empty()) return posix::CommitTemporary(fd, temporary_, target_, false);
+  return posix::LinkTemporary(fd, target_);
 }
 
 void TargetFile::Discard() {
   if (!IsOpen()) return;
-  const int fd = static_cast<int>(std::exchange(handle_, -1));
-  if (temporary_.empty())
-    ::close(fd);
-  else
-    posix::DiscardTemporary(fd, temporary_);
+  posix::DiscardTemporary(static_cast<int>(std::exchange(handle_, -1)), temporary_);
 }
 
 }  // namespace platform
