@@ -13,18 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/FileNames.h"
 #include "platform/Registry.h"
-#include "tests/support/Programs.h"
-#include "tests/support/TempState.h"
-#include "tests/support/ZipArchives.h"
+#include "tests/setup/e2e/MadeProduct.h"
 
 namespace crashtest {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kProgram = NORVANE_SETUP_PROGRAM;
 
 const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\CrashProduct";
 
@@ -80,22 +75,12 @@ std::vector<testsupport::Item> Files(const char* pattern, int count) {
   return items;
 }
 
-class CrashCleanUp : public ::testing::Test {
+class CrashCleanUp : public producttest::MadeProduct {
  protected:
-  CrashCleanUp() {
-    testsupport::PrepareProgramRun(state_);
-    fs::create_directories(Media());
-    fs::copy_file(kProgram, Media() / Program());
-    fs::copy_file(kProgram.parent_path() / Module(), Media() / Module());
-    state_.WriteNative("drive_c/media/setup.ini", kScript);
-    testsupport::MakeArchive(Media() / "parts.zip", Files("lib%02d/part%04d.txt", kParts));
-    testsupport::MakeArchive(Media() / "help.zip", Files("page%02d-%04d.htm", kHelpPages));
+  CrashCleanUp() : MadeProduct(kScript, "CrashProduct") {
+    MakeArchive("parts.zip", Files("lib%02d/part%04d.txt", kParts));
+    MakeArchive("help.zip", Files("page%02d-%04d.htm", kHelpPages));
   }
-
-  fs::path Media() const { return state_.Native("drive_c/media"); }
-  fs::path Product() const { return state_.Native("drive_c/CrashProduct"); }
-  static std::string Program() { return "setup" + std::string(platform::kExecutableSuffix); }
-  static std::string Module() { return "setup_uk" + std::string(platform::kLibrarySuffix); }
 
   // A silent installation into C:\, killed after the delay.
   void InstallKilledAfter(std::chrono::microseconds delay) const {
@@ -104,59 +89,19 @@ class CrashCleanUp : public ::testing::Test {
     run.Kill();
   }
 
-  // The clean-up through the installed copy; where the kill came before the copy and
-  // its module were complete, the media's program stands in as that copy (the record
-  // names both from before the copying).
-  void CleanUp() const {
-    const fs::path copy = Product() / ("SETUP" + std::string(platform::kExecutableSuffix));
-    if (!fs::exists(copy) || !fs::exists(Product() / Module())) {
-      fs::copy_file(Media() / Program(), copy, fs::copy_options::overwrite_existing);
-      fs::copy_file(Media() / Module(), Product() / Module(), fs::copy_options::overwrite_existing);
-    }
-    EXPECT_EQ(testsupport::RunProgram("C:\\CrashProduct\\SETUP" + std::string(platform::kExecutableSuffix) +
-                                          " /CleanUp /Q",
-                                      "C:\\"),
-              0);
-  }
-
-  // Files below the product folder.
-  std::vector<std::string> ProductFiles() const {
-    std::vector<std::string> files;
-    if (fs::exists(Product()))
-      for (const auto& entry : fs::recursive_directory_iterator(Product()))
-        if (!entry.is_directory()) files.push_back(entry.path().string());
-    return files;
-  }
-
-  // What is there that was not before, without the temporary folder (the killed
-  // hand-over copies and the logs), the registry store's files and the folder that
-  // holds the user's shortcuts.
-  std::vector<std::string> LeftOver(const std::set<std::string>& before) const {
-    static const std::set<std::string> kStays = {"home/", "home/.local/", "home/.local/share/",
-                                                 "home/.local/share/applications/"};
-    std::vector<std::string> left;
-    for (const std::string& entry : state_.Entries())
-      if (!before.count(entry) && !kStays.count(entry) && !entry.starts_with("drive_c/temp/") &&
-          !entry.starts_with("registry/"))
-        left.push_back(entry);
-    return left;
-  }
-
   static bool UninstallEntryExists() {
     return platform::RegistryKeyExists(platform::RootKey::kLocalMachine, kUninstallKey);
   }
-
-  testsupport::TempState state_;
 };
 
 TEST_F(CrashCleanUp, KilledAnywhereTheCleanUpRemovesEverythingWritten) {
   const std::set<std::string> before = state_.Entries();
   // An uninterrupted run gives the length of a run, and a complete installation to remove.
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(testsupport::RunProgram("C:\\media\\" + Program() + " /Q /I:C:\\", "C:\\media"), 0);
+  ASSERT_EQ(Install(), 0);
   const auto length = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   ASSERT_EQ(ProductFiles().size(), static_cast<std::size_t>(kParts + kHelpPages + 3));  // copy, module, record
-  CleanUp();
+  ASSERT_EQ(CleanUp(), 0);
   ASSERT_EQ(LeftOver(before), std::vector<std::string>{});
 
   const unsigned seed = std::random_device{}();
@@ -170,7 +115,7 @@ TEST_F(CrashCleanUp, KilledAnywhereTheCleanUpRemovesEverythingWritten) {
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us of " + std::to_string(length.count()));
     InstallKilledAfter(delay);
     if (fs::exists(Product() / "CLEANUP.INI")) {
-      CleanUp();
+      EXPECT_EQ(CleanUp(), 0);
     } else {
       // Killed before the installing step: nothing was written but the folder itself.
       EXPECT_EQ(ProductFiles(), std::vector<std::string>{});
