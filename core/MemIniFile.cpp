@@ -131,11 +131,15 @@ std::string MemIniFile::Encode(TextEncoding& encoding) const {
   return std::string(ByteOrderMark(encoding)) + body;
 }
 
-IoResult MemIniFile::Save() {
+IoResult MemIniFile::Save() { return SaveSynced(true); }
+
+IoResult MemIniFile::Checkpoint() { return SaveSynced(false); }
+
+IoResult MemIniFile::SaveSynced(bool synced) {
   if (!loadError_) return loadError_;
   TextEncoding encoding;
   const std::string bytes = Encode(encoding);
-  IoResult result = SaveWholeFile(fileName_, bytes);
+  IoResult result = SaveWholeFile(fileName_, bytes, synced);
   if (result) encoding_ = encoding;
   return result;
 }

@@ -45,6 +45,10 @@ class MemIniFile : public IniReader {
   std::string ToBytes() const;
   // Writes the contents to the file atomically.
   IoResult Save();
+  // The same without waiting for the disk: what was saved survives a crash of the
+  // program (the file is the old or the new one), not necessarily a power failure. For
+  // the saves of a long piece of work, whose end is saved with Save.
+  IoResult Checkpoint();
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const override;
   bool SectionExists(std::string_view section) const override;
@@ -97,6 +101,7 @@ class MemIniFile : public IniReader {
   std::optional<std::size_t> IndexOf(std::string_view section) const;
   Section& FindOrAdd(std::string_view section);
   void IndexSections();
+  IoResult SaveSynced(bool synced);
   // The file bytes, and the encoding they are in.
   std::string Encode(TextEncoding& encoding) const;
 

@@ -2,7 +2,8 @@
 
 Builds two archives ((a) 20 000 files of 4 KB, (b) 5 files of 100 MB, half text and half
 random bytes), then, per archive and in the same run, times three unpackings into an empty
-folder: `setup /Q` (which logs) installing the archive as a product, `bsdtar -x` and
+folder: `setup /Q` (which logs and saves its clean-up record as it goes) installing the
+archive as a product, `bsdtar -x` and
 `unzip -q -o`. Prints the medians, the ratios against bsdtar and setup's peak memory, and
 exits 1 when a ratio or the memory is above its target.
 """
@@ -16,7 +17,7 @@ import tempfile
 import time
 import zipfile
 
-LIMITS = {"a": 1.5, "b": 1.2}
+LIMITS = {"a": 1.0, "b": 1.0}
 MEMORY_LIMIT_MB = 64
 REPEATS = 3
 

@@ -132,11 +132,28 @@ ErrorCode CreateTemporaryBeside(const std::string& target, int* fd, std::string*
   return CreateNamedTemporary(target, fd, temporary);
 }
 
-ErrorCode LinkTemporary(int fd, const std::string& target) {
-  const bool linked = ::linkat(AT_FDCWD, SelfLink(fd).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  const ErrorCode result = linked ? error::kSuccess : ErrorFromErrno(errno);
+ErrorCode CreateUnnamedIn(int folder, int* fd) {
+  if (!CanNameUnnamedFiles()) return error::kNotSupported;
+  const int created = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (created >= 0) {
+    *fd = created;
+    return error::kSuccess;
+  }
+  return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? error::kNotSupported : ErrorFromErrno(errno);
+}
+
+ErrorCode LinkUnnamedAt(int fd, int folder, const std::string& name) {
+  // The handle itself names the file where the process may do so (it needs the right to
+  // search any folder); else its link in /proc does. The answer stays the same.
+  static bool byHandle = true;
+  int linked = -1;
+  if (byHandle) {
+    linked = ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
+    if (linked != 0 && (errno == ENOENT || errno == EPERM)) byHandle = false;
+  }
+  if (!byHandle) linked = ::linkat(AT_FDCWD, SelfLink(fd).c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+  const ErrorCode result = linked == 0 ? error::kSuccess : ErrorFromErrno(errno);
   ::close(fd);
-  if (linked) NoteEntryAdded(target);
   return result;
 }
 

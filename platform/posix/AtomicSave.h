@@ -25,8 +25,12 @@ ErrorCode PrepareSaveTarget(const std::string& nativePath, SaveTarget* target);
 // system allows, it has no name (temporary is empty) until it is committed, so that a
 // crash leaves nothing behind; else it has a temporary name.
 ErrorCode CreateTemporaryBeside(const std::string& target, int* fd, std::string* temporary);
-// Gives an unnamed temporary file the name target, which must not exist, and closes it.
-ErrorCode LinkTemporary(int fd, const std::string& target);
+// An unnamed new file in an open folder (a handle of the folder itself); kNotSupported
+// where the file system cannot hold one.
+ErrorCode CreateUnnamedIn(int folder, int* fd);
+// Gives an unnamed file a name in an open folder, where it must not exist yet, and
+// closes it.
+ErrorCode LinkUnnamedAt(int fd, int folder, const std::string& name);
 
 // Gives the temporary file the mode, owner and extended attributes of the file it replaces.
 void KeepFileIdentity(int fd, const SaveTarget& target);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,25 @@ struct TargetFolder::State {
   ErrorCode error = error::kSuccess;
   std::string real;                                 // the folder with its links resolved
   std::unordered_map<std::string, Folder> folders;  // by folded relative path; "" is the folder
+  std::unordered_set<std::string> absent;           // folded relative paths found missing, until made
+  // The folder new files were last made in, open: files are made and named relative
+  // to it, without the path being looked up again for each.
+  const Folder* openFolder = nullptr;
+  std::shared_ptr<const int> openHandle;
+
+  std::shared_ptr<const int> HandleOf(const Folder& folder) {
+    if (openFolder == &folder) return openHandle;
+    openFolder = nullptr;
+    openHandle.reset();
+    const int fd = ::open(folder.native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    openFolder = &folder;
+    openHandle = std::shared_ptr<const int>(new int(fd), [](const int* handle) {
+      ::close(*handle);
+      delete handle;
+    });
+    return openHandle;
+  }
 
   ErrorCode LookUp(Folder& folder, const std::string& name, Entry* entry) const {
     if (folder.ours) {
@@ -117,6 +137,12 @@ struct TargetFolder::State {
         folder = &known->second;
         continue;
       }
+      // Asking again about a folder found missing costs nothing: only this object makes
+      // folders here (files planned ahead of their folders ask often).
+      if (!create && absent.contains(key)) {
+        *found = nullptr;
+        return error::kSuccess;
+      }
       Entry entry;
       if (const ErrorCode e = LookUp(*folder, parts[i], &entry); e != error::kSuccess) return e;
       Folder next;
@@ -129,10 +155,12 @@ struct TargetFolder::State {
         next.ours = IsEmptyFolder(next.native);
       } else {
         if (!create) {
+          absent.insert(key);
           *found = nullptr;
           return error::kSuccess;
         }
         if (::mkdir(entry.native.c_str(), 0777) != 0) return posix::ErrorFromErrno(errno);
+        absent.erase(key);
         posix::NoteEntryAdded(entry.native);
         if (folder->ours) folder->names.emplace(folded, parts[i]);
         next.ours = true;
@@ -225,8 +253,16 @@ ErrorCode TargetFolder::CreateFile(const std::string& relative, TargetFile& file
     file.target_ = std::move(target.native);
     return error::kSuccess;
   }
-  if (const ErrorCode e = posix::CreateTemporaryBeside(entry.native, &fd, &file.temporary_); e != error::kSuccess)
-    return e;
+  if (std::shared_ptr<const int> handle = state_->HandleOf(*folder)) {
+    const ErrorCode e = posix::CreateUnnamedIn(*handle, &fd);
+    if (e != error::kSuccess && e != error::kNotSupported) return e;
+    if (e == error::kSuccess) file.folder_ = std::move(handle);
+  }
+  // The file system cannot hold unnamed files.
+  if (fd < 0) {
+    if (const ErrorCode e = posix::CreateTemporaryBeside(entry.native, &fd, &file.temporary_); e != error::kSuccess)
+      return e;
+  }
   if (folder->ours) folder->names.emplace(posix::FoldCase(parts.back()), parts.back());
   file.handle_ = fd;
   file.replaces_ = false;
@@ -277,10 +313,13 @@ ErrorCode TargetFile::Commit(FileTime lastWrite) {
   }
   handle_ = -1;
   if (replaces_ || !temporary_.empty()) return posix::CommitTemporary(fd, temporary_, target_, false);
-  return posix::LinkTemporary(fd, target_);
+  const ErrorCode linked = posix::LinkUnnamedAt(fd, *std::exchange(folder_, nullptr), posix::NativeName(target_));
+  if (linked == error::kSuccess) posix::NoteEntryAdded(target_);
+  return linked;
 }
 
 void TargetFile::Discard() {
+  folder_.reset();
   if (!IsOpen()) return;
   posix::DiscardTemporary(static_cast<int>(std::exchange(handle_, -1)), temporary_);
 }

@@ -88,7 +88,7 @@ bool NoteLink(const std::string& folder, const std::string& linkName) {
     const bool added = !record->ValueExists(key, linkName);
     record->WriteString("Quil CleanUp Groups", key, "");
     record->WriteString(key, linkName, "");
-    record->Save();  // a failure shows when the record is closed
+    record->Checkpoint();  // a failure shows when the record is closed
     return added;
   } catch (const std::exception&) {
     // The shortcut is made all the same; only its removal by the clean-up is lost.

@@ -257,6 +257,25 @@ std::string_view Refusal(const ArchiveEntry& entry) {
   return {};
 }
 
+// The name as a log line can show it: control characters as their hexadecimal code in
+// angle brackets, so that a crafted name cannot break a line.
+std::string Printable(std::string_view name) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      shown += c;
+      continue;
+    }
+    shown += '<';
+    shown += kDigits[byte >> 4];
+    shown += kDigits[byte & 0xF];
+    shown += '>';
+  }
+  return shown;
+}
+
 // The record key that names the file and reads back as exactly that name: a name whose
 // first character would turn the key's line into a comment or a section header, or
 // whose leading blank would be trimmed, is noted with ".\" in front, which names the
@@ -401,7 +420,7 @@ void Unpacker::ReportRecordFailure() {
 
 void Unpacker::SaveRecord() {
   if (!cleanUpIni_) return;
-  const core::IoResult saved = cleanUpIni_->Save();
+  const core::IoResult saved = cleanUpIni_->Checkpoint();
   // The notes stay in memory and the next save may succeed: logged once per archive.
   if (!saved && !saveFailureLogged_) {
     saveFailureLogged_ = true;
@@ -440,7 +459,7 @@ bool Unpacker::UnpackEntry(PlannedEntry& planned) {
                                                         (wanted ? static_cast<std::uint32_t>(entry.size) : 0u));
   const std::string fullPath = JoinPath(folder_, entry.name);
   if (wanted && !planned.refusal.empty()) {
-    LogUnsafe(fullPath, "Name Error", "Stored name " + entry.name + " " + std::string(planned.refusal));
+    LogUnsafe(Printable(fullPath), "Name Error", "Stored name " + Printable(entry.name) + " " + std::string(planned.refusal));
     ++monitor_.FailedEntries;
     wanted = false;
   }

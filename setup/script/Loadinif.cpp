@@ -485,7 +485,7 @@ void CloseCleanUpRecord(TSetupEngine* engine, bool save) {
 void SaveCleanUpRecord(TSetupEngine& engine) {
   core::MemIniFile* record = CleanUpRecord();
   if (!record) return;
-  if (const core::IoResult saved = record->Save(); !saved) engine.Log(saved.message);
+  if (const core::IoResult saved = record->Checkpoint(); !saved) engine.Log(saved.message);
 }
 
 core::MemIniFile* CleanUpRecord() { return CleanUpObject().get(); }

@@ -72,7 +72,7 @@ platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpI
   // clean-up does not know of (a failed save shows when the record is closed).
   if (CleanUpIni) {
     SaveToIniFile(CleanUpIni, "Uninstall", kNoIndex);
-    CleanUpIni->Save();
+    CleanUpIni->Checkpoint();
   }
   platform::ErrorCode written = platform::error::kSuccess;
   if (platform::RegistryCreateKey(RootKey::kLocalMachine, path) == platform::error::kSuccess) {
