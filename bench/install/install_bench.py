@@ -3,9 +3,9 @@
 Builds two archives ((a) 20 000 files of 4 KB, (b) 5 files of 100 MB, half text and half
 random bytes), then, per archive and in the same run, times three unpackings into an empty
 folder: `setup /Q` (which logs and saves its clean-up record as it goes) installing the
-archive as a product, `bsdtar -x` and
-`unzip -q -o`. Prints the medians, the ratios against bsdtar and setup's peak memory, and
-exits 1 when a ratio or the memory is above its target.
+archive as a product, `bsdtar -x` and `unzip -q -o`. Prints the medians, the ratios
+against bsdtar and setup's peak memory, and exits 1 when a ratio or the memory is above
+its target.
 """
 import os
 import random
