@@ -68,6 +68,9 @@ def make_large_files(path):
 
 def run(command, env, cwd):
     """Wall seconds and peak resident memory (MB) of the command and its children."""
+    # Every contender starts with the writes of the one before on the disk, so that none
+    # pays for another's write-back.
+    os.sync()
     start = time.perf_counter()
     child = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)
