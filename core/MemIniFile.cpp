@@ -150,11 +150,15 @@ std::string MemIniFile::Encode(TextEncoding& encoding) const {
   return std::string(ByteOrderMark(encoding)) + body;
 }
 
-IoResult MemIniFile::Save() {
+IoResult MemIniFile::Save() { return SaveSynced(true); }
+
+IoResult MemIniFile::Checkpoint() { return SaveSynced(false); }
+
+IoResult MemIniFile::SaveSynced(bool synced) {
   if (!loadError_) return loadError_;
   TextEncoding encoding;
   const std::string bytes = Encode(encoding);
-  IoResult result = SaveWholeFile(fileName_, bytes);
+  IoResult result = SaveWholeFile(fileName_, bytes, synced);
   if (result) encoding_ = encoding;
   return result;
 }
@@ -249,11 +253,24 @@ void MemIniFile::WriteBool(std::string_view section, std::string_view key, bool 
 }
 
 void MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
+  DeleteKeys(section, {std::string(key)});
+}
+
+void MemIniFile::DeleteKeys(std::string_view section, const std::vector<std::string>& keys) {
   const std::optional<std::size_t> found = IndexOf(section);
-  if (!found || !FindKey(sections_[*found], key)) return;
+  if (!found) return;
   Section& target = sections_[*found];
+  NoCaseIndex doomed;
+  const auto keyAt = [&](std::size_t i) -> std::string_view { return keys[i]; };
+  bool any = false;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!FindKey(target, keys[i])) continue;
+    doomed.Add(keys[i], i, false, keyAt);
+    any = true;
+  }
+  if (!any) return;
   std::erase_if(target.lines, [&](const Line& line) {
-    if (!line.hasValue || !EqualsNoCase(View(line.key), key)) return false;
+    if (!line.hasValue || !doomed.Find(View(line.key), keyAt)) return false;
     Release(line.key);
     Release(line.value);
     return true;

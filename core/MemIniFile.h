@@ -45,6 +45,10 @@ class MemIniFile : public IniReader {
   std::string ToBytes() const;
   // Writes the contents to the file atomically.
   IoResult Save();
+  // The same without waiting for the disk: what was saved survives a crash of the
+  // program (the file is the old or the new one), not necessarily a power failure. For
+  // the saves of a long piece of work, whose end is saved with Save.
+  IoResult Checkpoint();
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const override;
   bool SectionExists(std::string_view section) const override;
@@ -60,6 +64,8 @@ class MemIniFile : public IniReader {
   void WriteBool(std::string_view section, std::string_view key, bool value);  // 1 or 0
   // Removes every occurrence of the key from the section read by name.
   void DeleteKey(std::string_view section, std::string_view key);
+  // The same for many keys at once, in one pass over the section.
+  void DeleteKeys(std::string_view section, const std::vector<std::string>& keys);
   // Removes every section of that name, so that none is left to read.
   void EraseSection(std::string_view section);
   // Removes every section; the encoding stays.
@@ -98,6 +104,7 @@ class MemIniFile : public IniReader {
   std::optional<std::size_t> IndexOf(std::string_view section) const;
   Section& FindOrAdd(std::string_view section);
   void IndexSections();
+  IoResult SaveSynced(bool synced);
   // The file bytes, and the encoding they are in.
   std::string Encode(TextEncoding& encoding) const;
 

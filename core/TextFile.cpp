@@ -119,8 +119,8 @@ IoResult ReadWholeFile(const std::string& path, std::string& bytes, bool* exists
   return Failure("Cannot read", path, code == platform::error::kSuccess ? platform::error::kReadFault : code);
 }
 
-IoResult SaveWholeFile(const std::string& path, std::string_view bytes) {
-  const platform::ErrorCode code = platform::WriteFileAtomic(path, bytes);
+IoResult SaveWholeFile(const std::string& path, std::string_view bytes, bool synced) {
+  const platform::ErrorCode code = platform::WriteFileAtomic(path, bytes, synced);
   if (code != platform::error::kSuccess) return Failure("Cannot write", path, code);
   return {};
 }

@@ -84,6 +84,6 @@ struct IoResult {
 // and bytes stay empty.
 IoResult ReadWholeFile(const std::string& path, std::string& bytes, bool* exists);
 // Replaces a file atomically (no half-written file is ever seen under its name).
-IoResult SaveWholeFile(const std::string& path, std::string_view bytes);
+IoResult SaveWholeFile(const std::string& path, std::string_view bytes, bool synced = true);
 
 }  // namespace core

@@ -80,11 +80,12 @@ std::vector<FindData> FindFiles(const std::string& pattern, std::uint32_t attrib
 
 // Whole-file reading and atomic replacement (temporary file, fsync, rename). A save
 // writes through symbolic links and keeps the file's mode and extended attributes; a
-// read-only target gives kAccessDenied.
+// read-only target gives kAccessDenied. Unsynced, the save does not wait for the disk:
+// a crash of the program still leaves the old or the new file, a power failure may not.
 // maxBytes limits how much of the file's start is read.
 std::optional<std::string> ReadFileBytes(const std::string& path, ErrorCode* error = nullptr,
                                          std::size_t maxBytes = static_cast<std::size_t>(-1));
-ErrorCode WriteFileAtomic(const std::string& path, std::string_view bytes);
+ErrorCode WriteFileAtomic(const std::string& path, std::string_view bytes, bool synced = true);
 // Appends to a file, creating it when missing (logs grow line by line; rewriting them
 // whole would make a long run quadratic). A read-only file gives kAccessDenied.
 ErrorCode AppendToFile(const std::string& path, std::string_view bytes);
@@ -103,7 +104,7 @@ class AtomicFileWriter {
 
   ErrorCode Open(const std::string& target);
   ErrorCode Write(std::string_view bytes);
-  ErrorCode Commit();
+  ErrorCode Commit(bool synced = true);
   void Discard();
   bool IsOpen() const { return handle_ != -1; }
 

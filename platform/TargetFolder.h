@@ -80,6 +80,8 @@ class TargetFile {
   std::intptr_t handle_ = -1;  // file descriptor or HANDLE
   std::string target_;         // native
   std::string temporary_;      // native; empty while the file has no name
+  bool replaces_ = false;      // a file of the target's name is there
+  std::shared_ptr<const int> folder_;  // the open folder an unnamed new file is named in
 };
 
 }  // namespace platform

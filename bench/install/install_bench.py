@@ -2,9 +2,10 @@
 
 Builds two archives ((a) 20 000 files of 4 KB, (b) 5 files of 100 MB, half text and half
 random bytes), then, per archive and in the same run, times three unpackings into an empty
-folder: `setup /Q` (which logs) installing the archive as a product, `bsdtar -x` and
-`unzip -q -o`. Prints the medians, the ratios against bsdtar and setup's peak memory, and
-exits 1 when a ratio or the memory is above its target.
+folder: `setup /Q` (which logs and saves its clean-up record as it goes) installing the
+archive as a product, `bsdtar -x` and `unzip -q -o`. Prints the medians, the ratios
+against bsdtar and setup's peak memory, and exits 1 when a ratio or the memory is above
+its target.
 """
 import os
 import random
@@ -16,7 +17,7 @@ import tempfile
 import time
 import zipfile
 
-LIMITS = {"a": 1.5, "b": 1.2}
+LIMITS = {"a": 1.0, "b": 1.0}
 MEMORY_LIMIT_MB = 64
 REPEATS = 3
 
@@ -67,6 +68,9 @@ def make_large_files(path):
 
 def run(command, env, cwd):
     """Wall seconds and peak resident memory (MB) of the command and its children."""
+    # Every contender starts with the writes of the one before on the disk, so that none
+    # pays for another's write-back.
+    os.sync()
     start = time.perf_counter()
     child = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL)
     _, status, usage = os.wait4(child.pid, 0)

@@ -76,7 +76,17 @@ std::string TemporaryPrefix(const std::string& target) {
 }
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-ErrorCode CreateTemporaryBeside(const std::string& target, int* fd, std::string* temporary) {
+namespace {
+
+// Whether a file made without a name can be given one later (through /proc).
+bool CanNameUnnamedFiles() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+std::string SelfLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+ErrorCode CreateNamedTemporary(const std::string& target, int* fd, std::string* temporary) {
   const std::string stem = JoinNative(NativeParent(target), TemporaryPrefix(target));
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem + UniqueSuffix() + std::string(kTemporarySuffix);
@@ -90,6 +100,61 @@ ErrorCode CreateTemporaryBeside(const std::string& target, int* fd, std::string*
     if (errno != EEXIST) return ErrorFromErrno(errno);
   }
   return error::kAlreadyExists;
+}
+
+// Gives an unnamed temporary file a temporary name beside target, for the rename.
+ErrorCode NameTemporary(int fd, const std::string& target, std::string* temporary) {
+  const std::string stem = JoinNative(NativeParent(target), TemporaryPrefix(target));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = stem + UniqueSuffix() + std::string(kTemporarySuffix);
+    if (::linkat(AT_FDCWD, SelfLink(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      *temporary = std::move(name);
+      return error::kSuccess;
+    }
+    if (errno != EEXIST) return ErrorFromErrno(errno);
+  }
+  return error::kAlreadyExists;
+}
+
+}  // namespace
+
+ErrorCode CreateTemporaryBeside(const std::string& target, int* fd, std::string* temporary) {
+  temporary->clear();
+  if (CanNameUnnamedFiles()) {
+    const int created = ::open(NativeParent(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (created >= 0) {
+      *fd = created;
+      return error::kSuccess;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return ErrorFromErrno(errno);
+  }
+  // The file system cannot hold unnamed files.
+  return CreateNamedTemporary(target, fd, temporary);
+}
+
+ErrorCode CreateUnnamedIn(int folder, int* fd) {
+  if (!CanNameUnnamedFiles()) return error::kNotSupported;
+  const int created = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (created >= 0) {
+    *fd = created;
+    return error::kSuccess;
+  }
+  return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? error::kNotSupported : ErrorFromErrno(errno);
+}
+
+ErrorCode LinkUnnamedAt(int fd, int folder, const std::string& name) {
+  // The handle itself names the file where the process may do so (it needs the right to
+  // search any folder); else its link in /proc does. The answer stays the same.
+  static bool byHandle = true;
+  int linked = -1;
+  if (byHandle) {
+    linked = ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH);
+    if (linked != 0 && (errno == ENOENT || errno == EPERM)) byHandle = false;
+  }
+  if (!byHandle) linked = ::linkat(AT_FDCWD, SelfLink(fd).c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
+  const ErrorCode result = linked == 0 ? error::kSuccess : ErrorFromErrno(errno);
+  ::close(fd);
+  return result;
 }
 
 void KeepFileIdentity(int fd, const SaveTarget& target) {
@@ -118,14 +183,16 @@ ErrorCode CommitTemporary(int fd, const std::string& temporary, const std::strin
   ErrorCode result = error::kSuccess;
   if (durable && ::fsync(fd) != 0)
     result = (errno == ENOSPC || errno == EDQUOT) ? error::kDiskFull : error::kWriteFault;
+  // An unnamed file gets its temporary name only now, for the instant before the rename.
+  std::string named = temporary;
+  if (result == error::kSuccess && named.empty()) result = NameTemporary(fd, target, &named);
   if (::close(fd) != 0 && result == error::kSuccess) result = error::kWriteFault;
-  if (result == error::kSuccess && ::rename(temporary.c_str(), target.c_str()) != 0) result = ErrorFromErrno(errno);
+  if (result == error::kSuccess && ::rename(named.c_str(), target.c_str()) != 0) result = ErrorFromErrno(errno);
+  if (!temporary.empty()) NoteEntryRemoved(temporary);
   if (result != error::kSuccess) {
-    ::unlink(temporary.c_str());
-    NoteEntryRemoved(temporary);
+    if (!named.empty()) ::unlink(named.c_str());
     return result;
   }
-  NoteEntryRemoved(temporary);
   NoteEntryAdded(target);
   if (durable) SyncFolder(NativeParent(target));
   return error::kSuccess;
@@ -133,6 +200,7 @@ ErrorCode CommitTemporary(int fd, const std::string& temporary, const std::strin
 
 void DiscardTemporary(int fd, const std::string& temporary) {
   ::close(fd);
+  if (temporary.empty()) return;
   ::unlink(temporary.c_str());
   NoteEntryRemoved(temporary);
 }

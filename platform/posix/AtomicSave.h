@@ -1,7 +1,8 @@
 #pragma once
-// Replacing files atomically: a new file under a temporary name beside the target,
-// then rename. Saves write through symbolic links (the link's final target is
-// replaced) and refuse read-only targets, as Windows does even for a privileged user.
+// Replacing files atomically: a new file without a name (or under a temporary one)
+// beside the target, then rename. Saves write through symbolic links (the link's final
+// target is replaced) and refuse read-only targets, as Windows does even for a
+// privileged user.
 #include <sys/stat.h>
 
 #include <string>
@@ -20,8 +21,16 @@ struct SaveTarget {
 // kAccessDenied for a read-only file or a folder, kPathNotFound without a parent folder.
 ErrorCode PrepareSaveTarget(const std::string& nativePath, SaveTarget* target);
 
-// A new empty file beside target, open for reading and writing.
+// A new empty file in target's folder, open for reading and writing. Where the file
+// system allows, it has no name (temporary is empty) until it is committed, so that a
+// crash leaves nothing behind; else it has a temporary name.
 ErrorCode CreateTemporaryBeside(const std::string& target, int* fd, std::string* temporary);
+// An unnamed new file in an open folder (a handle of the folder itself); kNotSupported
+// where the file system cannot hold one.
+ErrorCode CreateUnnamedIn(int folder, int* fd);
+// Gives an unnamed file a name in an open folder, where it must not exist yet, and
+// closes it.
+ErrorCode LinkUnnamedAt(int fd, int folder, const std::string& name);
 
 // Gives the temporary file the mode, owner and extended attributes of the file it replaces.
 void KeepFileIdentity(int fd, const SaveTarget& target);

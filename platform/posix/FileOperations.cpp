@@ -292,11 +292,11 @@ std::optional<std::string> ReadFileBytes(const std::string& path, ErrorCode* err
   return bytes;
 }
 
-ErrorCode WriteFileAtomic(const std::string& path, std::string_view bytes) {
+ErrorCode WriteFileAtomic(const std::string& path, std::string_view bytes, bool synced) {
   AtomicFileWriter writer;
   if (const ErrorCode e = writer.Open(path); e != error::kSuccess) return e;
   if (const ErrorCode e = writer.Write(bytes); e != error::kSuccess) return e;
-  return writer.Commit();
+  return writer.Commit(synced);
 }
 
 ErrorCode AppendToFile(const std::string& path, std::string_view bytes) {
@@ -351,10 +351,10 @@ ErrorCode AtomicFileWriter::Write(std::string_view bytes) {
   return posix::WriteAll(static_cast<int>(handle_), bytes);
 }
 
-ErrorCode AtomicFileWriter::Commit() {
+ErrorCode AtomicFileWriter::Commit(bool synced) {
   if (!IsOpen()) return error::kInvalidParameter;
   const int fd = static_cast<int>(std::exchange(handle_, -1));
-  return posix::CommitTemporary(fd, temporary_, target_, true);
+  return posix::CommitTemporary(fd, temporary_, target_, synced);
 }
 
 void AtomicFileWriter::Discard() {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -81,8 +82,26 @@ struct TargetFolder::State {
 
   ErrorCode error = error::kSuccess;
   std::string real;                                 // the folder with its links resolved
-  bool unnamedFiles = false;                        // files can be created without a name and linked later
   std::unordered_map<std::string, Folder> folders;  // by folded relative path; "" is the folder
+  std::unordered_set<std::string> absent;           // folded relative paths found missing, until made
+  // The folder new files were last made in, open: files are made and named relative
+  // to it, without the path being looked up again for each.
+  const Folder* openFolder = nullptr;
+  std::shared_ptr<const int> openHandle;
+
+  std::shared_ptr<const int> HandleOf(const Folder& folder) {
+    if (openFolder == &folder) return openHandle;
+    openFolder = nullptr;
+    openHandle.reset();
+    const int fd = ::open(folder.native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    openFolder = &folder;
+    openHandle = std::shared_ptr<const int>(new int(fd), [](const int* handle) {
+      ::close(*handle);
+      delete handle;
+    });
+    return openHandle;
+  }
 
   ErrorCode LookUp(Folder& folder, const std::string& name, Entry* entry) const {
     if (folder.ours) {
@@ -118,6 +137,12 @@ struct TargetFolder::State {
         folder = &known->second;
         continue;
       }
+      // Asking again about a folder found missing costs nothing: only this object makes
+      // folders here (files planned ahead of their folders ask often).
+      if (!create && absent.contains(key)) {
+        *found = nullptr;
+        return error::kSuccess;
+      }
       Entry entry;
       if (const ErrorCode e = LookUp(*folder, parts[i], &entry); e != error::kSuccess) return e;
       Folder next;
@@ -130,10 +155,12 @@ struct TargetFolder::State {
         next.ours = IsEmptyFolder(next.native);
       } else {
         if (!create) {
+          absent.insert(key);
           *found = nullptr;
           return error::kSuccess;
         }
         if (::mkdir(entry.native.c_str(), 0777) != 0) return posix::ErrorFromErrno(errno);
+        absent.erase(key);
         posix::NoteEntryAdded(entry.native);
         if (folder->ours) folder->names.emplace(folded, parts[i]);
         next.ours = true;
@@ -172,7 +199,6 @@ TargetFolder::TargetFolder(const std::string& folder) : state_(std::make_unique<
   State::Folder& root = state_->folders[""];
   root.native = native.path;
   root.ours = IsEmptyFolder(root.native);
-  state_->unnamedFiles = ::access("/proc/self/fd", X_OK) == 0;
 }
 
 TargetFolder::~TargetFolder() = default;
@@ -216,27 +242,30 @@ ErrorCode TargetFolder::CreateFile(const std::string& relative, TargetFile& file
 
   int fd = -1;
   if (entry.exists) {
-    // Replacing a file: a named temporary file beside it takes over its identity.
+    // Replacing a file: a temporary file beside it takes over its identity.
     posix::SaveTarget target;
     if (const ErrorCode e = posix::PrepareSaveTarget(entry.native, &target); e != error::kSuccess) return e;
     if (const ErrorCode e = posix::CreateTemporaryBeside(target.native, &fd, &file.temporary_); e != error::kSuccess)
       return e;
     posix::KeepFileIdentity(fd, target);
     file.handle_ = fd;
+    file.replaces_ = true;
     file.target_ = std::move(target.native);
     return error::kSuccess;
   }
-  if (folder->ours) folder->names.emplace(posix::FoldCase(parts.back()), parts.back());
-  if (state_->unnamedFiles) {
-    fd = ::open(folder->native.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return posix::ErrorFromErrno(errno);
+  if (std::shared_ptr<const int> handle = state_->HandleOf(*folder)) {
+    const ErrorCode e = posix::CreateUnnamedIn(*handle, &fd);
+    if (e != error::kSuccess && e != error::kNotSupported) return e;
+    if (e == error::kSuccess) file.folder_ = std::move(handle);
   }
+  // The file system cannot hold unnamed files.
   if (fd < 0) {
-    // The file system cannot hold unnamed files.
     if (const ErrorCode e = posix::CreateTemporaryBeside(entry.native, &fd, &file.temporary_); e != error::kSuccess)
       return e;
   }
+  if (folder->ours) folder->names.emplace(posix::FoldCase(parts.back()), parts.back());
   file.handle_ = fd;
+  file.replaces_ = false;
   file.target_ = std::move(entry.native);
   return error::kSuccess;
 }
@@ -283,22 +312,16 @@ ErrorCode TargetFile::Commit(FileTime lastWrite) {
     return e;
   }
   handle_ = -1;
-  if (!temporary_.empty()) return posix::CommitTemporary(fd, temporary_, target_, false);
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const bool linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  const ErrorCode e = linked ? error::kSuccess : posix::ErrorFromErrno(errno);
-  ::close(fd);
-  if (linked) posix::NoteEntryAdded(target_);
-  return e;
+  if (replaces_ || !temporary_.empty()) return posix::CommitTemporary(fd, temporary_, target_, false);
+  const ErrorCode linked = posix::LinkUnnamedAt(fd, *std::exchange(folder_, nullptr), posix::NativeName(target_));
+  if (linked == error::kSuccess) posix::NoteEntryAdded(target_);
+  return linked;
 }
 
 void TargetFile::Discard() {
+  folder_.reset();
   if (!IsOpen()) return;
-  const int fd = static_cast<int>(std::exchange(handle_, -1));
-  if (temporary_.empty())
-    ::close(fd);
-  else
-    posix::DiscardTemporary(fd, temporary_);
+  posix::DiscardTemporary(static_cast<int>(std::exchange(handle_, -1)), temporary_);
 }
 
 }  // namespace platform

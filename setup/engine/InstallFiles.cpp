@@ -13,6 +13,7 @@
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "setup/engine/InstallPath.h"
+#include "setup/engine/LogFile.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/StepTexts.h"
 #include "setup/engine/WorkStationFile.h"
@@ -112,7 +113,7 @@ void InstallMainOption(TSetupEngine& engine, TMainOption& option) {
   if (option.LibraryAttr != 0 && platform::DirectoryExists(option.Path)) SetLibraryAttributes(engine, option, true);
   const std::string folder = core::AsciiUpper(option.Path);
   if (EnterFolder(folder) == TEnterFolder::kEntered) {
-    for (std::size_t i = 0; i < option.SubOption.Count() && !monitor.AbortFlag; ++i) {
+    for (std::size_t i = 0; i < option.SubOption.Count() && !monitor.AbortFlag && !monitor.DiskFull; ++i) {
       ProcessMessages();
       TSubOption& subOption = option.SubOptionAt(i);
       if (IsSelectedState(subOption.State)) InstallSubOption(engine, subOption);
@@ -189,7 +190,8 @@ void RecordSubOptionFolder(TSetupEngine& engine, const TSubOption& subOption, co
     CleanUpWriteString(engine, folder, name, "");
 }
 
-// Unpacks every archive of the sub-option into the current folder; false when aborted.
+// Unpacks every archive of the sub-option into the current folder; false when aborted
+// or the disk is full.
 bool UnpackArchives(TSetupEngine& engine, const TSubOption& subOption) {
   TProgressMonitor& monitor = *engine.ProgressMonitor();
   const std::vector<std::string> masks =
@@ -202,10 +204,14 @@ bool UnpackArchives(TSetupEngine& engine, const TSubOption& subOption) {
     const std::string folder = platform::GetCurrentFolder();
     RecordSubOptionFolder(engine, subOption, folder);
     engine.Log("Extracting files from: " + archive);
-    UnpackArchive(archive, masks, subOption.NewerOnly, subOption.Unpackmode, subOption.FileAttr, monitor,
-                  CleanUpRecord(), RunState().CleanUpWriteFailed, folder);
+    {
+      // The lines of one archive reach the log file together.
+      const TLogBatch logBatch;
+      UnpackArchive(archive, masks, subOption.NewerOnly, subOption.Unpackmode, subOption.FileAttr, monitor,
+                    CleanUpRecord(), RunState().CleanUpWriteFailed, folder);
+    }
     ProcessMessages();
-    if (monitor.AbortFlag) return false;
+    if (monitor.AbortFlag || monitor.DiskFull) return false;
   }
   return true;
 }
@@ -260,14 +266,15 @@ bool InstallFiles(TSetupEngine& engine) {
   monitor.SetPosition(0);
   engine.SetUnpacking(true);
   if (engine.MainOptionList)
-    for (std::size_t i = 0; i < engine.MainOptionList->Count() && !monitor.AbortFlag; ++i) {
+    for (std::size_t i = 0; i < engine.MainOptionList->Count() && !monitor.AbortFlag && !monitor.DiskFull; ++i) {
       TMainOption& option = *engine.MainOptionList->ItemAs<TMainOption>(i);
       if (IsSelectedState(option.State())) InstallMainOption(engine, option);
     }
   engine.Notify(saUpdate, smProgressMax);
   engine.SetUnpacking(false);
 
-  if (monitor.AbortFlag) {
+  // A full disk ends the installation as an abort does: nothing more can be written.
+  if (monitor.AbortFlag || monitor.DiskFull) {
     engine.NextStep = stTerminate;
     return false;
   }
@@ -281,6 +288,10 @@ void CopySetupProgram(TSetupEngine& engine) {
   const std::string setupName = SetupCopyName();
   const std::string moduleName = localisation::LanguageModuleName();
   const std::string& systemPath = RunState().SystemPath;
+  // The record names the copy and its module before either exists, so that a crash
+  // during the copy leaves nothing the clean-up does not know of.
+  if (engine.SaveCleanUpProgInfo) WriteProductEntries(engine, setupName, moduleName);
+  SaveCleanUpRecord(engine);
   if (engine.CopySetupExeFile) {
     const std::string target = JoinPath(systemPath, setupName);
     RemoveStaleRunOnceEntries(target);
@@ -289,7 +300,6 @@ void CopySetupProgram(TSetupEngine& engine) {
       CopyReported(engine, JoinPath(FileNamePart(kDirectory, program), moduleName), JoinPath(systemPath, moduleName));
     }
   }
-  if (engine.SaveCleanUpProgInfo) WriteProductEntries(engine, setupName, moduleName);
 }
 
 void RemoveStaleRunOnceEntries(const std::string& file) {
@@ -340,7 +350,7 @@ void UnpackSubOption(TSetupEngine& engine, TSubOption& subOption) {
     return;
   }
   if (subOption.Files != kNoFiles) {
-    if (!UnpackArchives(engine, subOption)) return;  // aborted: the run ends where it is
+    if (!UnpackArchives(engine, subOption)) return;  // the run ends where it is
     CopySubOptionCommonFiles(engine, subOption);
     CollectWorkStationEntries(engine, subOption, platform::GetCurrentFolder());
   }

@@ -22,7 +22,36 @@ std::string TwoDigits(int value) {
   return buffer;
 }
 
+// What a TLogBatch has gathered and not yet written.
+struct PendingLines {
+  int batches = 0;
+  std::string file;
+  std::string lines;
+};
+
+PendingLines& Pending() {
+  static PendingLines pending;
+  return pending;
+}
+
+// A piece this size is written at once.
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+bool WritePending() {
+  PendingLines& pending = Pending();
+  if (pending.lines.empty()) return true;
+  const bool written = platform::AppendToFile(pending.file, pending.lines) == platform::error::kSuccess;
+  pending.lines.clear();
+  return written;
+}
+
 }  // namespace
+
+TLogBatch::TLogBatch() { ++Pending().batches; }
+
+TLogBatch::~TLogBatch() {
+  if (--Pending().batches == 0) WritePending();
+}
 
 std::string MakeLogFileName(const std::string& temporaryFolder, const std::string& programFile,
                             const std::tm& localTime) {
@@ -33,7 +62,16 @@ std::string MakeLogFileName(const std::string& temporaryFolder, const std::strin
 
 bool AppendLogLine(const std::string& logFileName, const std::string& message) {
   const std::string line = message + "\r\n";
-  if (IsAscii(line)) return platform::AppendToFile(logFileName, line) == platform::error::kSuccess;
+  const bool ascii = IsAscii(line);
+  PendingLines& pending = Pending();
+  // Lines keep their order: what was gathered goes first.
+  if (pending.file != logFileName || !ascii) WritePending();
+  if (ascii && pending.batches > 0) {
+    pending.file = logFileName;
+    pending.lines += line;
+    return pending.lines.size() < kPieceSize || WritePending();
+  }
+  if (ascii) return platform::AppendToFile(logFileName, line) == platform::error::kSuccess;
 
   const std::optional<std::string> head = platform::ReadFileBytes(logFileName, nullptr, kUtf8Bom.size());
   if (head && *head == kUtf8Bom) return platform::AppendToFile(logFileName, line) == platform::error::kSuccess;

@@ -14,7 +14,19 @@ std::string MakeLogFileName(const std::string& temporaryFolder, const std::strin
                             const std::tm& localTime);
 
 // Appends the message and a line break; creates the file when missing. Returns false
-// when the file cannot be written.
+// when the file cannot be written. While a TLogBatch lives, ASCII lines are gathered and
+// written in pieces of some kilobytes (a failure then shows at the next piece).
 bool AppendLogLine(const std::string& logFileName, const std::string& message);
+
+// Gathers the log lines of a stretch of many (unpacking one archive: a line per file),
+// so that they cost one write per piece instead of an opening of the file each; what is
+// gathered is written when the batch ends, also by an exception.
+class TLogBatch {
+ public:
+  TLogBatch();
+  ~TLogBatch();
+  TLogBatch(const TLogBatch&) = delete;
+  TLogBatch& operator=(const TLogBatch&) = delete;
+};
 
 }  // namespace setup

@@ -34,6 +34,11 @@ SkipText SkipTextOf(TSkipReason reason) {
   return {};
 }
 
+// The reason a file could not be written, as the detail of its message says it.
+std::string CauseText(platform::ErrorCode cause) {
+  return cause == platform::error::kDiskFull ? "disk full" : platform::ErrorMessage(cause);
+}
+
 // Bar arithmetic is 32-bit and wraps as the display's own would.
 std::int32_t Wrapped(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
@@ -100,9 +105,11 @@ void TProgressMonitor::BadCRC(std::uint32_t calculatedCrc, std::uint32_t storedC
   LogProblem("BAD CRC:  " + fullPath);
 }
 
-bool TProgressMonitor::SkippingFile(TSkipReason reason, const std::string& fullPath) {
+bool TProgressMonitor::SkippingFile(TSkipReason reason, const std::string& fullPath, platform::ErrorCode cause) {
   const SkipText text = SkipTextOf(reason);
-  const std::string message = UnpackDetailMessage(fullPath, std::string(text.title), std::string(text.detail));
+  std::string detail(text.detail);
+  if (cause != platform::error::kSuccess) detail += ": " + CauseText(cause);
+  const std::string message = UnpackDetailMessage(fullPath, std::string(text.title), detail);
   AskAboutEntry(message);
   LogProblem(message);
   return RetryFlag;

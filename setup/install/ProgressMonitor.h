@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Errors.h"
+
 namespace setup {
 
 // The overall progress display. A display may refuse a maximum it cannot show.
@@ -55,6 +57,11 @@ class TProgressMonitor {
   bool AbortFlag = false;  // the whole installation stops
   bool AbortedByUser = false;  // ... because the user answered Abort
   bool RetryFlag = false;  // the current entry is tried again
+  // A file could not be written for want of space: the unpacking stopped there.
+  bool DiskFull = false;
+  // Entries refused or left unwritten by an error (not those skipped by an answer about
+  // a read-only target).
+  int FailedEntries = 0;
 
   // In the caller's units (bytes); -1 without a display. A display that refuses the
   // maximum is driven in units of 1024 bytes.
@@ -76,9 +83,10 @@ class TProgressMonitor {
   void FilePercentDone(std::int32_t percent);
   // The written data of fullPath fails its check; sets RetryFlag / AbortFlag by the answer.
   void BadCRC(std::uint32_t calculatedCrc, std::uint32_t storedCrc, const std::string& fullPath);
-  // The file cannot be written; sets RetryFlag / AbortFlag by the answer and returns
-  // RetryFlag.
-  bool SkippingFile(TSkipReason reason, const std::string& fullPath);
+  // The file cannot be written (cause: the system's reason, when known); sets RetryFlag /
+  // AbortFlag by the answer and returns RetryFlag.
+  bool SkippingFile(TSkipReason reason, const std::string& fullPath,
+                    platform::ErrorCode cause = platform::error::kSuccess);
 
   // The unpacker's questions (caption language string 109, error icon). Continue (1),
   // Retry (2), Abort (3); and Continue (1), Abort (2). 0: closed without an answer.

@@ -77,17 +77,28 @@ std::string PlaceFolder(TLinkPlace place, bool common, const std::string& groupN
 
 std::string LinkName(const std::string& title) { return title + std::string(platform::kShortcutSuffix); }
 
-// Notes a created shortcut in the open clean-up record.
-void NoteLink(const std::string& folder, const std::string& linkName) {
+// Notes a shortcut in the open clean-up record and saves the record, before the
+// shortcut is made: a crash leaves no shortcut the clean-up does not know of. True when
+// the note is new.
+bool NoteLink(const std::string& folder, const std::string& linkName) {
   core::MemIniFile* record = CleanUpRecord();
-  if (!record) return;
+  if (!record) return false;
   const std::string key = IncludeTrailingBackslash(folder);
   try {
+    const bool added = !record->ValueExists(key, linkName);
     record->WriteString("Quil CleanUp Groups", key, "");
     record->WriteString(key, linkName, "");
+    record->Checkpoint();  // a failure shows when the record is closed
+    return added;
   } catch (const std::exception&) {
-    // The shortcut stays all the same; only its removal by the clean-up is lost.
+    // The shortcut is made all the same; only its removal by the clean-up is lost.
+    return false;
   }
+}
+
+// Takes back the note of a shortcut that could not be made.
+void ForgetLink(const std::string& folder, const std::string& linkName) {
+  if (core::MemIniFile* record = CleanUpRecord()) record->DeleteKey(IncludeTrailingBackslash(folder), linkName);
 }
 
 // The folder of the place that holds the shortcut file: the one for the command's
@@ -201,10 +212,11 @@ bool TGroupCmdRec::CreateShortCuts() {
   for (const TLinkPlace place : PlacesOf(DesktopShortCut)) {
     const auto saveIn = [&](const std::string& folder) {
       if (folder.empty()) return false;
+      const bool noted = NoteLink(folder, linkName);
       if (place == TLinkPlace::kStartMenu) platform::ForceDirectories(folder);  // a failure fails the save
-      if (platform::SaveShortcut(JoinPath(folder, linkName), link) != platform::error::kSuccess) return false;
-      NoteLink(folder, linkName);
-      return true;
+      if (platform::SaveShortcut(JoinPath(folder, linkName), link) == platform::error::kSuccess) return true;
+      if (noted) ForgetLink(folder, linkName);
+      return false;
     };
     const std::string folder = PlaceFolder(place, CommonGroup, GroupName);
     result = !folder.empty() && (saveIn(folder) || (CommonGroup && HasUserFallback(place) &&

@@ -8,10 +8,12 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "core/Format.h"
 #include "core/Lists.h"
 #include "core/Mask.h"
+#include "core/Text.h"
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
 #include "platform/FileReader.h"
@@ -235,7 +237,67 @@ bool IsReadOnlyFile(const platform::TargetStatus& status) {
 
 enum class Decision { kWrite, kSkip, kAbort };
 
-// One archive unpacked into the current folder.
+// Files noted in the clean-up record, and the record saved, before any of them is
+// written: a crash at any moment leaves a record that names every file written (and
+// perhaps a few not yet written, which the clean-up passes over).
+constexpr std::size_t kFilesPerSave = 1000;
+
+// Why a stored name is not unpacked; empty when it is. Control characters, "*" and "?"
+// cannot be part of a file name on Windows (and a "*" in the record would be taken for
+// a mask); a file's "=" or final blank cannot be held by a record key.
+std::string_view Refusal(const ArchiveEntry& entry) {
+  const std::string& name = entry.name;
+  const bool impossible = std::any_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || c == '*' || c == '?';
+  });
+  if (impossible) return "is no file name on Windows";
+  if (!entry.isFolder && (name.find('=') != std::string::npos || (!name.empty() && name.back() == ' ')))
+    return "cannot be noted in the clean-up record";
+  return {};
+}
+
+// The name as a log line can show it: control characters as their hexadecimal code in
+// angle brackets, so that a crafted name cannot break a line.
+std::string Printable(std::string_view name) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      shown += c;
+      continue;
+    }
+    shown += '<';
+    shown += kDigits[byte >> 4];
+    shown += kDigits[byte & 0xF];
+    shown += '>';
+  }
+  return shown;
+}
+
+// The record key that names the file and reads back as exactly that name: a name whose
+// first character would turn the key's line into a comment or a section header, or
+// whose leading blank would be trimmed, is noted with ".\" in front, which names the
+// same file.
+std::string RecordKey(const std::string& name) {
+  const char first = name.empty() ? '\0' : name.front();
+  return first == ';' || first == '[' || first == ' ' ? ".\\" + name : name;
+}
+
+// One entry of a batch: what the plan found and what became of it.
+struct PlannedEntry {
+  zip_uint64_t index = 0;
+  ArchiveEntry entry;
+  std::string_view refusal;
+  bool mayWrite = false;   // noted in the record before writing (or no record is kept)
+  bool addedNote = false;  // the note is the batch's own: taken back when nothing is written
+  bool written = false;
+};
+
+// One archive unpacked into the current folder, in batches: the files a batch may write
+// are noted and the record saved, then the batch is unpacked, then the notes of files
+// that were not written are taken back.
 class Unpacker {
  public:
   Unpacker(zip_t* archive, const std::vector<std::string>& masks, bool newerOnly, std::int32_t unpackMode,
@@ -254,27 +316,38 @@ class Unpacker {
         target_(folder_),
         buffer_(kBufferSize) {}
 
-  // False when the routine ends (abort).
-  bool UnpackEntry(zip_uint64_t index);
+  // Plans the entries from index first on, up to kFilesPerSave files, and saves the
+  // record; the index after the batch.
+  zip_uint64_t PlanBatch(zip_uint64_t first, zip_uint64_t count);
+  // False when the routine ends (abort, disk full).
+  bool UnpackBatch();
+  // Takes back the notes of files the batch did not write.
+  void EndBatch();
+  void SaveRecord();
 
  private:
   // What one extraction attempt did.
   struct Attempt {
     int written = 0;
     bool answered = false;  // an error handler decided about a retry
+    platform::ErrorCode cause = platform::error::kSuccess;
   };
 
+  void Plan(zip_uint64_t index, const ArchiveEntry& entry);
+  bool UnpackEntry(PlannedEntry& planned);
   bool IsSafe(const ArchiveEntry& entry, const std::string& fullPath, const platform::TargetStatus& status) const;
   bool ClearAttributesBefore(const ArchiveEntry& entry, const std::string& fullPath, platform::TargetStatus& status,
                              std::uint32_t* oldAttributes);
   bool RestoreAttributesAfter(const ArchiveEntry& entry, const std::string& fullPath, std::uint32_t oldAttributes);
   bool PassesFilters(const ArchiveEntry& entry, const platform::TargetStatus& status) const;
   Decision CheckReadOnly(const ArchiveEntry& entry, const std::string& fullPath, platform::TargetStatus& status);
-  bool Extract(zip_uint64_t index, const ArchiveEntry& entry, const std::string& fullPath);
+  bool Extract(PlannedEntry& planned, const std::string& fullPath);
   Attempt ExtractOnce(zip_uint64_t index, const ArchiveEntry& entry, const std::string& fullPath);
   // Streams the entry's data into the file; false after a handler was asked.
-  bool CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::string& fullPath, platform::TargetFile& file);
-  void NoteInRecord(const std::string& name);
+  bool CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::string& fullPath, platform::TargetFile& file,
+                platform::ErrorCode* cause);
+  void NoteInRecord(PlannedEntry& planned);
+  void ReportRecordFailure();
   // Logs string 122 and asks unless silent; false on Abort.
   bool ReportAttributeFailure(const std::string& fullPath);
   void LogUnsafe(const std::string& fullPath, const std::string& title, const std::string& detail) const;
@@ -291,32 +364,120 @@ class Unpacker {
   std::string folder_;
   platform::TargetFolder target_;
   std::vector<char> buffer_;
+  std::vector<PlannedEntry> batch_;
+  bool saveFailureLogged_ = false;
 };
 
-bool Unpacker::UnpackEntry(zip_uint64_t index) {
-  const std::optional<ArchiveEntry> entry = ReadEntry(archive_, index);
-  if (!entry) return true;
-  bool wanted = MatchesAnyMask(entry->name, masks_);
+zip_uint64_t Unpacker::PlanBatch(zip_uint64_t first, zip_uint64_t count) {
+  batch_.clear();
+  std::size_t files = 0;
+  zip_uint64_t index = first;
+  for (; index < count && files < kFilesPerSave; ++index) {
+    const std::optional<ArchiveEntry> entry = ReadEntry(archive_, index);
+    if (!entry) continue;
+    Plan(index, *entry);
+    if (batch_.back().mayWrite && !entry->isFolder) ++files;
+  }
+  SaveRecord();
+  return index;
+}
+
+void Unpacker::Plan(zip_uint64_t index, const ArchiveEntry& entry) {
+  PlannedEntry& planned = batch_.emplace_back();
+  planned.index = index;
+  planned.entry = entry;
+  planned.refusal = Refusal(entry);
+  if (!planned.refusal.empty() || entry.isLink || !MatchesAnyMask(entry.name, masks_)) return;
+  planned.mayWrite = true;
+  if (entry.isFolder) return;
+  // What the filters leave out now is not written later in the batch either: no entry
+  // of the batch removes a file or makes one older.
+  const platform::TargetStatus status = target_.Status(entry.name);
+  planned.mayWrite = status.error == platform::error::kSuccess && PassesFilters(entry, status);
+  if (planned.mayWrite) NoteInRecord(planned);
+}
+
+void Unpacker::NoteInRecord(PlannedEntry& planned) {
+  if (!cleanUpIni_) return;
+  const std::string key = RecordKey(planned.entry.name);
+  try {
+    if (cleanUpIni_->ValueExists(section_, key)) return;
+    cleanUpIni_->WriteString(section_, key, "");
+    planned.addedNote = true;
+  } catch (const std::exception&) {
+    ReportRecordFailure();
+  }
+}
+
+void Unpacker::ReportRecordFailure() {
+  if (cleanUpWriteFailed_) return;
+  cleanUpWriteFailed_ = true;
+  const std::string message =
+      core::Format(Text(setupstrings::IDS_CLEANUP_RECORD_WRITE_FAILED), {cleanUpIni_->FileName()});
+  monitor_.Log(message);
+  if (!monitor_.Silent) ShowMsgOk(Text(setupstrings::IDS_CAPTION_WARNING), message, mtWarning);
+}
+
+void Unpacker::SaveRecord() {
+  if (!cleanUpIni_) return;
+  const core::IoResult saved = cleanUpIni_->Checkpoint();
+  // The notes stay in memory and the next save may succeed: logged once per archive.
+  if (!saved && !saveFailureLogged_) {
+    saveFailureLogged_ = true;
+    monitor_.Log(saved.message);
+  }
+}
+
+bool Unpacker::UnpackBatch() {
+  for (PlannedEntry& planned : batch_) {
+    ProcessMessages();
+    if (monitor_.AbortFlag || !UnpackEntry(planned)) return false;
+  }
+  return true;
+}
+
+void Unpacker::EndBatch() {
+  if (!cleanUpIni_) return;
+  std::vector<std::string> unwritten;
+  std::unordered_set<std::string, core::NoCaseHash, core::NoCaseEqual> written;
+  for (const PlannedEntry& planned : batch_) {
+    if (planned.written) written.insert(RecordKey(planned.entry.name));
+    else if (planned.addedNote) unwritten.push_back(RecordKey(planned.entry.name));
+  }
+  // A name written by a later entry of the same name stays noted.
+  std::erase_if(unwritten, [&](const std::string& key) { return written.contains(key); });
+  if (!unwritten.empty()) cleanUpIni_->DeleteKeys(section_, unwritten);
+  batch_.clear();
+}
+
+bool Unpacker::UnpackEntry(PlannedEntry& planned) {
+  const ArchiveEntry& entry = planned.entry;
+  bool wanted = MatchesAnyMask(entry.name, masks_);
   // 32-bit position arithmetic, wrapping as the display's own does; each entry adds the
   // low 32 bits of its size.
   const auto targetPosition = static_cast<std::int32_t>(static_cast<std::uint32_t>(monitor_.Position()) +
-                                                        (wanted ? static_cast<std::uint32_t>(entry->size) : 0u));
-  const std::string fullPath = JoinPath(folder_, entry->name);
+                                                        (wanted ? static_cast<std::uint32_t>(entry.size) : 0u));
+  const std::string fullPath = JoinPath(folder_, entry.name);
+  if (wanted && !planned.refusal.empty()) {
+    LogUnsafe(Printable(fullPath), "Name Error", "Stored name " + Printable(entry.name) + " " + std::string(planned.refusal));
+    ++monitor_.FailedEntries;
+    wanted = false;
+  }
   platform::TargetStatus status;
   if (wanted) {
-    status = target_.Status(entry->name);
-    wanted = IsSafe(*entry, fullPath, status);
+    status = target_.Status(entry.name);
+    wanted = IsSafe(entry, fullPath, status);
   }
   const bool changesAttributes = wanted && fileAttr_ != 0;
   std::uint32_t oldAttributes = 0;
-  if (changesAttributes && !ClearAttributesBefore(*entry, fullPath, status, &oldAttributes)) return false;
-  wanted = wanted && PassesFilters(*entry, status);
+  if (changesAttributes && !ClearAttributesBefore(entry, fullPath, status, &oldAttributes)) return false;
+  wanted = wanted && planned.mayWrite && PassesFilters(entry, status);
   if (wanted) {
-    const Decision decision = CheckReadOnly(*entry, fullPath, status);
+    const Decision decision = CheckReadOnly(entry, fullPath, status);
     if (decision == Decision::kAbort) return false;
-    if (decision == Decision::kWrite && !Extract(index, *entry, fullPath)) return false;
+    if (decision == Decision::kWrite && !Extract(planned, fullPath)) return false;
   }
-  if (changesAttributes && !RestoreAttributesAfter(*entry, fullPath, oldAttributes)) return false;
+  if (changesAttributes && !RestoreAttributesAfter(entry, fullPath, oldAttributes)) return false;
   monitor_.SetPosition(targetPosition);
   return true;
 }
@@ -399,54 +560,59 @@ Decision Unpacker::CheckReadOnly(const ArchiveEntry& entry, const std::string& f
   }
 }
 
-bool Unpacker::Extract(zip_uint64_t index, const ArchiveEntry& entry, const std::string& fullPath) {
+bool Unpacker::Extract(PlannedEntry& planned, const std::string& fullPath) {
+  const ArchiveEntry& entry = planned.entry;
   monitor_.RetryFlag = true;
+  Attempt result;
   for (int attempt = 0; monitor_.RetryFlag && attempt < kMaxEntryAttempts; ++attempt) {
     ProcessMessages();
     if (monitor_.AbortFlag) return false;
-    const Attempt result = ExtractOnce(index, entry, fullPath);
+    result = ExtractOnce(planned.index, entry, fullPath);
     if (result.written > 0) {
       monitor_.RetryFlag = false;
+      planned.written = true;
       if (monitor_.AbortFlag) return false;
-      NoteInRecord(entry.name);
     } else if (!result.answered) {
       // Nothing failed that an answer could change (a folder entry): trying again writes nothing either.
       monitor_.RetryFlag = false;
     }
   }
   monitor_.RetryFlag = false;
-  return true;
+  if (result.written > 0 || !result.answered) return true;
+  ++monitor_.FailedEntries;
+  // Every further file would fail the same way.
+  if (result.cause != platform::error::kDiskFull) return true;
+  monitor_.DiskFull = true;
+  return false;
 }
 
 Unpacker::Attempt Unpacker::ExtractOnce(zip_uint64_t index, const ArchiveEntry& entry, const std::string& fullPath) {
   monitor_.StartUnZip(fullPath, entry.size);
+  const auto failed = [&](TSkipReason reason, platform::ErrorCode cause) {
+    monitor_.SkippingFile(reason, fullPath, cause);
+    return Attempt{0, true, cause};
+  };
   if (entry.isFolder) {
-    if (target_.CreateFolder(entry.name) == platform::error::kSuccess) return {};
-    monitor_.SkippingFile(srCreateError, fullPath);
-    return {0, true};
+    const platform::ErrorCode created = target_.CreateFolder(entry.name);
+    return created == platform::error::kSuccess ? Attempt{} : failed(srCreateError, created);
   }
   const EntryPtr data(zip_fopen_index(archive_, index, 0));
   if (!data) {
     const bool password = IsPasswordError(zip_error_code_zip(zip_get_error(archive_)));
-    monitor_.SkippingFile(password ? srBadPassword : srFileOpenError, fullPath);
-    return {0, true};
+    return failed(password ? srBadPassword : srFileOpenError, platform::error::kSuccess);
   }
   platform::TargetFile file;
-  if (target_.CreateFile(entry.name, file) != platform::error::kSuccess) {
-    monitor_.SkippingFile(srCreateError, fullPath);
-    return {0, true};
-  }
-  if (!CopyData(data.get(), entry, fullPath, file)) return {0, true};
-  if ((entry.isExecutable && file.MarkExecutable() != platform::error::kSuccess) ||
-      file.Commit(entry.time) != platform::error::kSuccess) {
-    monitor_.SkippingFile(srFileOpenError, fullPath);
-    return {0, true};
-  }
-  return {1, false};
+  if (const platform::ErrorCode created = target_.CreateFile(entry.name, file); created != platform::error::kSuccess)
+    return failed(srCreateError, created);
+  platform::ErrorCode cause = platform::error::kSuccess;
+  if (!CopyData(data.get(), entry, fullPath, file, &cause)) return {0, true, cause};
+  if (entry.isExecutable) cause = file.MarkExecutable();
+  if (cause == platform::error::kSuccess) cause = file.Commit(entry.time);
+  return cause == platform::error::kSuccess ? Attempt{1, false} : failed(srFileOpenError, cause);
 }
 
 bool Unpacker::CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::string& fullPath,
-                        platform::TargetFile& file) {
+                        platform::TargetFile& file, platform::ErrorCode* cause) {
   std::uint64_t done = 0;
   std::int32_t percent = -1;
   for (;;) {
@@ -456,9 +622,9 @@ bool Unpacker::CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::
       monitor_.BadCRC(CrcOfWritten(file), entry.crc, fullPath);
       return false;
     }
-    if (length > 0 &&
-        file.Write(std::string_view(buffer_.data(), static_cast<std::size_t>(length))) != platform::error::kSuccess) {
-      monitor_.SkippingFile(srCreateError, fullPath);
+    if (length > 0) *cause = file.Write(std::string_view(buffer_.data(), static_cast<std::size_t>(length)));
+    if (*cause != platform::error::kSuccess) {
+      monitor_.SkippingFile(srCreateError, fullPath, *cause);
       return false;
     }
     done += static_cast<std::uint64_t>(length);
@@ -469,20 +635,6 @@ bool Unpacker::CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::
       monitor_.FilePercentDone(percent);
     }
     if (length == 0) return true;
-  }
-}
-
-void Unpacker::NoteInRecord(const std::string& name) {
-  if (!cleanUpIni_) return;
-  try {
-    cleanUpIni_->WriteString(section_, name, "");
-  } catch (const std::exception&) {
-    if (cleanUpWriteFailed_) return;
-    cleanUpWriteFailed_ = true;
-    const std::string message =
-        core::Format(Text(setupstrings::IDS_CLEANUP_RECORD_WRITE_FAILED), {cleanUpIni_->FileName()});
-    monitor_.Log(message);
-    if (!monitor_.Silent) ShowMsgOk(Text(setupstrings::IDS_CAPTION_WARNING), message, mtWarning);
   }
 }
 
@@ -532,10 +684,14 @@ void UnpackArchive(const std::string& ArchiveName, const std::vector<std::string
   if (count <= 0) return;
   Unpacker unpacker(archive.get(), MaskList, NewerOnly, UnpackMode, FileAttr, Monitor, CleanUpIni, CleanUpWriteFailed,
                     Section);
-  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-    ProcessMessages();
-    if (Monitor.AbortFlag || !unpacker.UnpackEntry(index)) return;
+  const auto entries = static_cast<zip_uint64_t>(count);
+  for (zip_uint64_t next = 0; next < entries;) {
+    next = unpacker.PlanBatch(next, entries);
+    const bool goesOn = unpacker.UnpackBatch();
+    unpacker.EndBatch();
+    if (!goesOn) break;
   }
+  unpacker.SaveRecord();
 }
 
 }  // namespace setup

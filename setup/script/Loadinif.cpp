@@ -485,6 +485,12 @@ void CloseCleanUpRecord(TSetupEngine* engine, bool save) {
   record.reset();
 }
 
+void SaveCleanUpRecord(TSetupEngine& engine) {
+  core::MemIniFile* record = CleanUpRecord();
+  if (!record) return;
+  if (const core::IoResult saved = record->Checkpoint(); !saved) engine.Log(saved.message);
+}
+
 core::MemIniFile* CleanUpRecord() { return CleanUpObject().get(); }
 
 namespace {

@@ -101,6 +101,10 @@ void OpenCleanUpRecord(TSetupEngine& engine);
 // When a record is open: saves it when asked (a failure is logged and shown when an
 // engine is given), then frees it.
 void CloseCleanUpRecord(TSetupEngine* engine, bool save);
+// Saves the open record as it stands (atomically, without waiting for the disk), so
+// that a crash of the program from here on leaves a record naming what was noted; a
+// failure is logged and the record stays open.
+void SaveCleanUpRecord(TSetupEngine& engine);
 // The open clean-up record; nullptr when none is open.
 core::MemIniFile* CleanUpRecord();
 // The guarded writers of the clean-up record: nothing is written when no record is open

@@ -69,18 +69,26 @@ bool TUnInstallInfo::AddToIniFile(core::MemIniFile* inifile, std::string_view Se
 platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpIni, const MacroExpander& expand) {
   using platform::RootKey;
   const std::string path = UninstallKeyPath(Key);
+  const bool made = platform::RegistryCreateKey(RootKey::kLocalMachine, path) == platform::error::kSuccess;
+  // The text is expanded only on its way into the registry.
+  if (made) UninstallString = RunnableCommand(expand(UninstallString));
+  // The record names the registration before its values are written, so that a crash
+  // leaves no registration the clean-up does not know of (a failed save shows when the
+  // record is closed).
+  if (CleanUpIni) {
+    SaveToIniFile(CleanUpIni, "Uninstall", kNoIndex);
+    CleanUpIni->Checkpoint();
+  }
   platform::ErrorCode written = platform::error::kSuccess;
-  if (platform::RegistryCreateKey(RootKey::kLocalMachine, path) == platform::error::kSuccess) {
+  if (made) {
     const auto write = [&](const char* name, const std::string& value) {
       if (written == platform::error::kSuccess)
         written = platform::RegistryWriteString(RootKey::kLocalMachine, path, name, value);
     };
     write("DisplayName", DisplayName);
     write("Publisher", Publisher);
-    UninstallString = RunnableCommand(expand(UninstallString));
     write("Uninstallstring", UninstallString);
   }
-  if (CleanUpIni) SaveToIniFile(CleanUpIni, "Uninstall", kNoIndex);
   return written;
 }
 

@@ -44,9 +44,10 @@ struct TUnInstallInfo {
   // Registers the entry with the list of installed programs: values "DisplayName",
   // "Publisher" and "Uninstallstring" of HKEY_LOCAL_MACHINE\<UninstallKeyPath(Key)>,
   // UninstallString expanded again first. A key that cannot be created writes nothing
-  // and is no error. Then, when a clean-up record is given, the entry goes into its
-  // section "Uninstall" (unnumbered), also after a failed write, since the key may
-  // exist by then. Returns the error of a failed value write.
+  // and is no error. Between making the key and writing its values, when a clean-up
+  // record is given, the entry goes into its section "Uninstall" (unnumbered) and the
+  // record is saved, whatever the registry then does. Returns the error of a failed
+  // value write.
   platform::ErrorCode RegisterUninstall(core::MemIniFile* CleanUpIni, const MacroExpander& expand);
 };
 

@@ -77,7 +77,9 @@ class HostileArchiveTest : public UnpackFixture {
     std::map<std::string, std::uintmax_t> entries;
     const fs::path root = state_.Root();
     const fs::path target = state_.Native("drive_c/target");
+    const fs::path record = state_.Native("drive_c/CLEANUP.INI");  // the unpacking's own
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+      if (it->path() == record) continue;
       if (it->path() == target) {
         it.disable_recursion_pending();
         continue;

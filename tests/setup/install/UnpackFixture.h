@@ -89,7 +89,8 @@ class UnpackFixture : public ::testing::Test {
 
   testsupport::TempState state_;
   setup::TProgressMonitor monitor_;
-  core::MemIniFile record_;
+  // Saved as the unpacking goes, beside the target folder.
+  core::MemIniFile record_{"C:\\CLEANUP.INI"};
   bool recordFailed_ = false;
   std::vector<std::string> log_;
 };
