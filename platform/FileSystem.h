@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -74,6 +75,39 @@ std::string GetFinalPathName(const std::string& path);
 // "." and ".." are never listed, and symbolic links to folders are listed as files
 // so that no scan follows them.
 std::vector<FindData> FindFiles(const std::string& pattern, std::uint32_t attributeMask);
+
+// The entries of one folder, listed once, for work on many of them: a name is found
+// from that listing as paths are looked up (the entry of exactly that name, else one
+// whose name differs only in case), and files are deleted relative to the open folder,
+// so that removing many files of a folder costs one listing and one call per file
+// instead of a look-up of the whole path for each. A folder that is a symbolic link is
+// not opened.
+class FolderEntries {
+ public:
+  struct Entry {
+    std::string name;  // as stored on disk
+    bool folder = false;  // a folder itself; a link to one is no folder
+  };
+
+  explicit FolderEntries(const std::string& folder);
+  FolderEntries(const FolderEntries&) = delete;
+  FolderEntries& operator=(const FolderEntries&) = delete;
+  ~FolderEntries();
+
+  // Whether the folder exists, is no link and could be listed.
+  bool IsOpen() const { return handle_ != -1; }
+  // The entry a plain name (no folder part) finds; none when no entry does.
+  std::optional<Entry> Find(const std::string& name) const;
+  // Deletes the file (a link itself) that Find answered, whatever its attributes, as a
+  // delete after clearing read-only and hidden does, in one call; a folder gives
+  // kAccessDenied. (DeleteFile, by path, refuses a read-only file.)
+  ErrorCode DeleteFile(const std::string& storedName);
+
+ private:
+  std::intptr_t handle_ = -1;  // folder descriptor or HANDLE
+  std::string native_;
+  std::unordered_map<std::string, std::vector<Entry>> entries_;  // by folded name
+};
 
 // Whole-file reading and atomic replacement (temporary file, fsync, rename). A save
 // writes through symbolic links and keeps the file's mode and extended attributes; a
