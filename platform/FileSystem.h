@@ -76,16 +76,16 @@ std::string GetFinalPathName(const std::string& path);
 // so that no scan follows them.
 std::vector<FindData> FindFiles(const std::string& pattern, std::uint32_t attributeMask);
 
-// The entries of one folder, listed once, for work on many of them: a name is found
-// from that listing as paths are looked up (the entry of exactly that name, else one
-// whose name differs only in case), and files are deleted relative to the open folder,
-// so that removing many files of a folder costs one listing and one call per file
-// instead of a look-up of the whole path for each. A folder that is a symbolic link is
-// not opened.
+// One folder opened for work on many of its entries: files are deleted relative to the
+// open folder, and names are found as paths are looked up (the entry of exactly that
+// name, else one whose name differs only in case) from one listing of the folder, read
+// when first needed. Removing many files of a folder so costs one call per file instead
+// of a look-up of the whole path for each. A folder that is a symbolic link is not
+// opened.
 class FolderEntries {
  public:
   struct Entry {
-    std::string name;  // as stored on disk
+    std::string name;     // as stored on disk
     bool folder = false;  // a folder itself; a link to one is no folder
   };
 
@@ -94,19 +94,25 @@ class FolderEntries {
   FolderEntries& operator=(const FolderEntries&) = delete;
   ~FolderEntries();
 
-  // Whether the folder exists, is no link and could be listed.
+  // Whether the folder exists and is no link.
   bool IsOpen() const { return handle_ != -1; }
-  // The entry a plain name (no folder part) finds; none when no entry does.
-  std::optional<Entry> Find(const std::string& name) const;
-  // Deletes the file (a link itself) that Find answered, whatever its attributes, as a
-  // delete after clearing read-only and hidden does, in one call; a folder gives
-  // kAccessDenied. (DeleteFile, by path, refuses a read-only file.)
-  ErrorCode DeleteFile(const std::string& storedName);
+  // The entry a plain name (no folder part) finds; none when no entry does or the
+  // folder cannot be listed.
+  std::optional<Entry> Find(const std::string& name);
+  // Deletes the file (a link itself) that a plain name finds, whatever its attributes,
+  // as a delete after clearing read-only and hidden does; a name of exactly the entry's
+  // spelling costs one call. kFileNotFound when the name finds no file (nothing, or a
+  // folder). DeleteFile by path, in contrast, refuses a read-only file.
+  ErrorCode DeleteFile(const std::string& name);
 
  private:
+  bool Listed();
+  void Forget(const std::string& storedName);
+
   std::intptr_t handle_ = -1;  // folder descriptor or HANDLE
   std::string native_;
-  std::unordered_map<std::string, std::vector<Entry>> entries_;  // by folded name
+  bool listed_ = false;
+  std::unordered_map<std::string, std::vector<Entry>> entries_;  // by folded name, once listed
 };
 
 // Whole-file reading and atomic replacement (temporary file, fsync, rename). A save

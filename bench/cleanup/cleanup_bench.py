@@ -61,7 +61,7 @@ def make_payload(path):
     body = b"Norvane bench file\n" * 216
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
         for i in range(FILES):
-            archive.writestr("lib%02d/part%05d.dat" % (i % FOLDERS, i), body[:4096])
+            archive.writestr("lib%02d/part%05d.dat" % (i * FOLDERS // FILES, i), body[:4096])
 
 
 def run(command, env, cwd):

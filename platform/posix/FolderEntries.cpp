@@ -1,4 +1,4 @@
-// A folder listed once and worked on through its descriptor.
+// A folder opened once and worked on through its descriptor.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +24,11 @@ bool IsListedFolder(int folder, const dirent& entry) {
   return ::fstatat(folder, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A name of an entry in the folder itself.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+}
+
 }  // namespace
 
 FolderEntries::FolderEntries(const std::string& folder) {
@@ -31,20 +36,6 @@ FolderEntries::FolderEntries(const std::string& folder) {
   if (native.error != error::kSuccess) return;
   const int fd = ::open(native.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
-  // The listing reads through a second descriptor, since closedir closes its own.
-  const int listed = ::dup(fd);
-  DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
-  if (!dir) {
-    if (listed >= 0) ::close(listed);
-    ::close(fd);
-    return;
-  }
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    entries_[posix::FoldCase(name)].push_back({std::string(name), IsListedFolder(fd, *entry)});
-  }
-  ::closedir(dir);
   handle_ = fd;
   native_ = native.path;
 }
@@ -53,7 +44,28 @@ FolderEntries::~FolderEntries() {
   if (IsOpen()) ::close(static_cast<int>(handle_));
 }
 
-std::optional<FolderEntries::Entry> FolderEntries::Find(const std::string& name) const {
+bool FolderEntries::Listed() {
+  if (listed_ || !IsOpen()) return listed_;
+  // The listing reads through a second descriptor, since closedir closes its own.
+  const int fd = static_cast<int>(handle_);
+  const int listing = ::dup(fd);
+  DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+  if (!dir) {
+    if (listing >= 0) ::close(listing);
+    return false;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    entries_[posix::FoldCase(name)].push_back({std::string(name), IsListedFolder(fd, *entry)});
+  }
+  ::closedir(dir);
+  listed_ = true;
+  return true;
+}
+
+std::optional<FolderEntries::Entry> FolderEntries::Find(const std::string& name) {
+  if (!Listed()) return std::nullopt;
   const auto found = entries_.find(posix::FoldCase(name));
   if (found == entries_.end() || found->second.empty()) return std::nullopt;
   const std::vector<Entry>& variants = found->second;
@@ -64,16 +76,31 @@ std::optional<FolderEntries::Entry> FolderEntries::Find(const std::string& name)
                            [](const Entry& a, const Entry& b) { return a.name < b.name; });
 }
 
-ErrorCode FolderEntries::DeleteFile(const std::string& storedName) {
+ErrorCode FolderEntries::DeleteFile(const std::string& name) {
   if (!IsOpen()) return error::kPathNotFound;
+  if (!IsPlainName(name)) return error::kFileNotFound;
+  const int fd = static_cast<int>(handle_);
+  std::string stored = name;
   // The file's mode does not matter to unlink: a read-only file goes as well.
-  if (::unlinkat(static_cast<int>(handle_), storedName.c_str(), 0) != 0)
-    return errno == EISDIR ? error::kAccessDenied : posix::ErrorFromErrno(errno);
+  if (::unlinkat(fd, stored.c_str(), 0) != 0) {
+    if (errno == EISDIR) return error::kFileNotFound;
+    if (errno != ENOENT) return posix::ErrorFromErrno(errno);
+    const std::optional<Entry> variant = Find(name);
+    if (!variant || variant->folder || variant->name == name) return error::kFileNotFound;
+    stored = variant->name;
+    if (::unlinkat(fd, stored.c_str(), 0) != 0)
+      return errno == ENOENT || errno == EISDIR ? error::kFileNotFound : posix::ErrorFromErrno(errno);
+  }
+  Forget(stored);
+  posix::NoteEntryRemoved(posix::JoinNative(native_, stored));
+  return error::kSuccess;
+}
+
+void FolderEntries::Forget(const std::string& storedName) {
+  if (!listed_) return;
   const auto variants = entries_.find(posix::FoldCase(storedName));
   if (variants != entries_.end())
     std::erase_if(variants->second, [&](const Entry& entry) { return entry.name == storedName; });
-  posix::NoteEntryRemoved(posix::JoinNative(native_, storedName));
-  return error::kSuccess;
 }
 
 }  // namespace platform

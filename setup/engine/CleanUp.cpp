@@ -95,6 +95,15 @@ class TNameFolders {
   // The folder that holds a name that stays in the section's folder.
   const TNameFolder& For(const std::string& name) {
     const std::string part = FileNamePart(kDirectory, name);
+    // A record lists a folder's names together: the last folder is asked first.
+    if (last_ && part == lastPart_) return *last_;
+    lastPart_ = part;
+    last_ = &Find(part);
+    return *last_;
+  }
+
+ private:
+  TNameFolder& Find(const std::string& part) {
     const std::string key = core::FoldCase(part);
     if (const auto found = folders_.find(key); found != folders_.end()) return found->second;
     // A record that jumps between many folders costs listings, not open descriptors.
@@ -108,11 +117,12 @@ class TNameFolders {
     return folder;
   }
 
- private:
   static constexpr std::size_t kMaxOpen = 64;
   std::string folder_;
   const std::vector<std::string>& keptFolders_;
   std::unordered_map<std::string, TNameFolder> folders_;  // by folded folder part
+  std::string lastPart_;
+  const TNameFolder* last_ = nullptr;
 };
 
 // The key of the uninstall registration names one entry of the list: a name with a
@@ -307,7 +317,10 @@ bool TCleanUpRun::DeleteFolderFiles(const std::string& folder, const std::vector
     if (!holder.allowed) continue;
     DeleteRecordedFile(holder, folder, name);
     if (Stopped()) return false;
-    DeleteRecordedFile(holder, folder, BackupName(name));
+    // The folder's listing tells whether there is a backup, without a call per file.
+    const std::string backup = BackupName(name);
+    if (!holder.entries->IsOpen() || holder.entries->Find(FileNamePart(kFileName, backup)))
+      DeleteRecordedFile(holder, folder, backup);
     if (Stopped()) return false;
   }
   return true;
@@ -318,12 +331,16 @@ void TCleanUpRun::DeleteRecordedFile(const TNameFolders::TNameFolder& holder, co
   const std::string file = JoinPath(folder, name);
   platform::FolderEntries& entries = *holder.entries;
   if (!entries.IsOpen()) return DeleteCleanUpFile(file);
-  const std::optional<platform::FolderEntries::Entry> entry = entries.Find(FileNamePart(kFileName, name));
-  // Nothing of that name, or a folder: no file to delete.
-  if (!entry || entry->folder) return;
+  const std::string fileName = FileNamePart(kFileName, name);
+  if (holder.holdsKept && IsKeptFile(file)) {
+    if (const auto entry = entries.Find(fileName); entry && !entry->folder) Show(1, file, smCleanUpFile);
+    return;
+  }
+  // A file's existence is learnt from its deletion; nothing, or a folder, is no file.
+  const platform::ErrorCode deleted = entries.DeleteFile(fileName);
+  if (deleted == platform::error::kFileNotFound) return;
   Show(1, file, smCleanUpFile);
-  if ((holder.holdsKept && IsKeptFile(file)) || entries.DeleteFile(entry->name) == platform::error::kSuccess) return;
-  DeleteWithoutAttributes(JoinPath(folder, FileNamePart(kDirectory, name) + entry->name), file);
+  if (deleted != platform::error::kSuccess) DeleteWithoutAttributes(file, file);
 }
 
 void TCleanUpRun::DeleteRecordedFiles() {

@@ -19,7 +19,7 @@ TEST(FolderEntries, FindsNamesAsPathsAreLookedUp) {
     state.WriteNative(std::string("drive_c/f/") + name, "");
   fs::create_directories(state.Native("drive_c/f/Sub"));
   fs::create_directory_symlink(state.Native("drive_c/f/Sub"), state.Native("drive_c/f/SubLink"));
-  const FolderEntries entries("C:\\F");
+  FolderEntries entries("C:\\F");
   ASSERT_TRUE(entries.IsOpen());
   const struct {
     const char* name;
@@ -40,8 +40,8 @@ TEST(FolderEntries, FindsNamesAsPathsAreLookedUp) {
   }
 }
 
-// Files go whatever their attributes, links go themselves, folders stay; the listing and
-// the path view both learn of it.
+// Files go whatever their attributes, also by another spelling; links go themselves,
+// folders stay; the listing and the path view both learn of it.
 TEST(FolderEntries, DeletesFilesAndLinksButNoFolders) {
   TempState state;
   state.WriteNative("drive_c/f/ReadOnly.txt", "");
@@ -54,10 +54,10 @@ TEST(FolderEntries, DeletesFilesAndLinksButNoFolders) {
   ASSERT_TRUE(entries.IsOpen());
   EXPECT_TRUE(FileExists("C:\\F\\readonly.TXT"));
 
-  EXPECT_EQ(entries.DeleteFile("ReadOnly.txt"), error::kSuccess);
+  EXPECT_EQ(entries.DeleteFile("READONLY.txt"), error::kSuccess);
   EXPECT_EQ(entries.DeleteFile("Link.txt"), error::kSuccess);
-  EXPECT_EQ(entries.DeleteFile("Sub"), error::kAccessDenied);
-  EXPECT_NE(entries.DeleteFile("Missing.txt"), error::kSuccess);
+  for (const char* none : {"Sub", "Missing.txt", "ReadOnly.txt", "..", "Sub/x"})
+    EXPECT_EQ(entries.DeleteFile(none), error::kFileNotFound) << none;
 
   EXPECT_FALSE(entries.Find("readonly.txt").has_value());
   EXPECT_FALSE(FileExists("C:\\F\\readonly.TXT"));
