@@ -85,6 +85,7 @@ class TNameFolders {
   struct TNameFolder {
     bool allowed = false;    // the name's folder part leads through no link
     bool holdsKept = false;  // a file the run keeps may lie in it
+    bool missing = false;    // nothing of it is left, as after an earlier clean-up
     std::unique_ptr<platform::FolderEntries> entries;
   };
 
@@ -114,6 +115,7 @@ class TNameFolders {
     const std::string path = JoinPath(folder_, part);
     folder.holdsKept = std::find(keptFolders_.begin(), keptFolders_.end(), FolderIdentity(path)) != keptFolders_.end();
     folder.entries = std::make_unique<platform::FolderEntries>(path);
+    folder.missing = !folder.entries->IsOpen() && !platform::DirectoryExists(path);
     return folder;
   }
 
@@ -314,7 +316,7 @@ bool TCleanUpRun::DeleteFolderFiles(const std::string& folder, const std::vector
   for (const std::string& name : names) {
     if (!TCleanUpGuard::StaysInFolder(name)) continue;
     const TNameFolders::TNameFolder& holder = folders.For(name);
-    if (!holder.allowed) continue;
+    if (!holder.allowed || holder.missing) continue;
     DeleteRecordedFile(holder, folder, name);
     if (Stopped()) return false;
     // The folder's listing tells whether there is a backup, without a call per file.

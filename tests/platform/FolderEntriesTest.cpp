@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "tests/support/TempState.h"
@@ -56,8 +58,12 @@ TEST(FolderEntries, DeletesFilesAndLinksButNoFolders) {
 
   EXPECT_EQ(entries.DeleteFile("READONLY.txt"), error::kSuccess);
   EXPECT_EQ(entries.DeleteFile("Link.txt"), error::kSuccess);
-  for (const char* none : {"Sub", "Missing.txt", "ReadOnly.txt", "..", "Sub/x"})
+  state.WriteNative("drive_c/f/Cut", "");
+  const std::vector<std::string> noFiles = {"Sub", "Missing.txt", "ReadOnly.txt", "..", "Sub/x",
+                                            std::string("Cut\0.OLD", 8)};
+  for (const std::string& none : noFiles)
     EXPECT_EQ(entries.DeleteFile(none), error::kFileNotFound) << none;
+  EXPECT_TRUE(FileExists("C:\\F\\Cut"));
 
   EXPECT_FALSE(entries.Find("readonly.txt").has_value());
   EXPECT_FALSE(FileExists("C:\\F\\readonly.TXT"));
