@@ -25,6 +25,9 @@ constexpr SpecialFolder kOtherSpecialFolders[] = {
     SpecialFolder::kCommonFiles, SpecialFolder::kProfile,
 };
 
+// The registry's files in the state folder.
+constexpr const char* kRegistryStore = "registry";
+
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -97,7 +100,10 @@ bool TCleanUpGuard::LeadsThroughLink(const std::string& folder, const std::strin
   return !folderPart.empty() && PassesThroughLink(JoinPath(folder, folderPart));
 }
 
-TCleanUpGuard::TCleanUpGuard() : stateFolder_(FinalFolder(platform::FromNativePath(platform::StateFolder()))) {
+TCleanUpGuard::TCleanUpGuard() {
+  const std::string stateFolder = platform::FromNativePath(platform::StateFolder());
+  if (std::string kept = FinalFolder(stateFolder); !kept.empty()) kept_.push_back(std::move(kept));
+  registryStore_ = FinalFolder(JoinPath(stateFolder, kRegistryStore));
   for (const std::string& folder : {platform::GetTempFolder(), platform::GetWindowsFolder(), platform::GetSystemFolder()})
     if (std::string kept = FinalFolder(folder); !kept.empty()) kept_.push_back(std::move(kept));
   for (const SpecialFolder folder : kOtherSpecialFolders)
@@ -107,7 +113,6 @@ TCleanUpGuard::TCleanUpGuard() : stateFolder_(FinalFolder(platform::FromNativePa
     if (std::string kept = FinalFolder(platform::GetSpecialFolder(folder)); !kept.empty())
       linkFolders_.push_back(std::move(kept));
   kept_.insert(kept_.end(), linkFolders_.begin(), linkFolders_.end());
-  if (!stateFolder_.empty()) kept_.push_back(stateFolder_);
 }
 
 std::string TCleanUpGuard::Placed(const std::string& folder) {
@@ -116,7 +121,7 @@ std::string TCleanUpGuard::Placed(const std::string& folder) {
 }
 
 bool TCleanUpGuard::IsRemovable(const std::string& placed) const {
-  return !placed.empty() && !IsRoot(placed) && !IsAtOrBelow(placed, stateFolder_) &&
+  return !placed.empty() && !IsRoot(placed) && !IsAtOrBelow(placed, registryStore_) &&
          std::none_of(kept_.begin(), kept_.end(), [&](const std::string& kept) { return IsAtOrBelow(kept, placed); });
 }
 
@@ -134,7 +139,7 @@ bool TCleanUpGuard::MayDeleteFilesIn(const std::string& folder) const {
 
 bool TCleanUpGuard::MayDeleteLinksIn(const std::string& folder) const {
   const std::string placed = Placed(folder);
-  if (placed.empty() || IsAtOrBelow(placed, stateFolder_)) return false;
+  if (placed.empty() || IsAtOrBelow(placed, registryStore_)) return false;
   return IsInLinkFolder(placed) || IsRemovable(placed);
 }
 

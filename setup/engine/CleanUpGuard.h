@@ -9,8 +9,8 @@
 // user's own folder, the state folder, the temporary, Windows and system folders and
 // the system's special folders (desktop, programs, start menu, start-up, application
 // data, documents, program files, common files), for the user and for all users, and
-// every folder that holds one of them. Nothing at all is done in or below the state
-// folder (the registry store lives there). In and below the folders of links (desktop,
+// every folder that holds one of them. Nothing at all is done in or below the registry
+// store of the state folder. In and below the folders of links (desktop,
 // programs, start menu, start-up) only the link files of the shortcut sections are
 // deleted. Folders are compared as the entries they are, with links resolved and
 // whichever drive maps them, so that no spelling of a path gets past.
@@ -30,7 +30,7 @@ class TCleanUpGuard {
 
   // A folder the clean-up may remove or search for subfolders to remove: a full path
   // (drive or share; a relative one would depend on the current folder) that is no
-  // symbolic link, lies below none, is no kept folder and lies in no state folder.
+  // symbolic link, lies below none, is no kept folder and lies not in the registry store.
   bool MayRemove(const std::string& folder) const;
   // A folder of the record whose named files may be deleted and whose masks are
   // matched: as MayRemove, and in no folder of links.
@@ -58,7 +58,7 @@ class TCleanUpGuard {
 
   std::vector<std::string> kept_;         // folded final path names, without trailing backslash
   std::vector<std::string> linkFolders_;  // the same
-  std::string stateFolder_;               // the same
+  std::string registryStore_;             // the same
 };
 
 }  // namespace setup
