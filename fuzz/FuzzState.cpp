@@ -28,8 +28,13 @@ constexpr const char* kSystemPath = "C:\\Norvane\\System";
 
 }  // namespace
 
-void PrepareProcess() {
+testsupport::TempState& ProcessState() {
   static testsupport::TempState state;
+  return state;
+}
+
+void PrepareProcess() {
+  ProcessState();
   if (platform::ForceDirectories("C:\\media") != platform::error::kSuccess) Fail("cannot create C:\\media");
   if (platform::WriteFileAtomic(std::string(kSourcePath) + "data.zip", "") != platform::error::kSuccess)
     Fail("cannot create the archive");

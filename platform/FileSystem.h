@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -77,6 +78,45 @@ std::string GetFinalPathName(const std::string& path);
 // "." and ".." are never listed, and symbolic links to folders are listed as files
 // so that no scan follows them.
 std::vector<FindData> FindFiles(const std::string& pattern, std::uint32_t attributeMask);
+
+// One folder opened for work on many of its entries: files are deleted relative to the
+// open folder, and names are found as paths are looked up (the entry of exactly that
+// name, else one whose name differs only in case) from one listing of the folder, read
+// when first needed. Removing many files of a folder so costs one call per file instead
+// of a look-up of the whole path for each. A folder that is a symbolic link is not
+// opened.
+class FolderEntries {
+ public:
+  struct Entry {
+    std::string name;     // as stored on disk
+    bool folder = false;  // a folder itself; a link to one is no folder
+  };
+
+  explicit FolderEntries(const std::string& folder);
+  FolderEntries(const FolderEntries&) = delete;
+  FolderEntries& operator=(const FolderEntries&) = delete;
+  ~FolderEntries();
+
+  // Whether the folder exists and is no link.
+  bool IsOpen() const { return handle_ != -1; }
+  // The entry a plain name (no folder part) finds; none when no entry does or the
+  // folder cannot be listed.
+  std::optional<Entry> Find(const std::string& name);
+  // Deletes the file (a link itself) that a plain name finds, whatever its attributes,
+  // as a delete after clearing read-only and hidden does; a name of exactly the entry's
+  // spelling costs one call. kFileNotFound when the name finds no file (nothing, or a
+  // folder). DeleteFile by path, in contrast, refuses a read-only file.
+  ErrorCode DeleteFile(const std::string& name);
+
+ private:
+  bool Listed();
+  void Forget(const std::string& storedName);
+
+  std::intptr_t handle_ = -1;  // folder descriptor or HANDLE
+  std::string native_;
+  bool listed_ = false;
+  std::unordered_map<std::string, std::vector<Entry>> entries_;  // by folded name, once listed
+};
 
 // Whole-file reading and atomic replacement (temporary file, fsync, rename). A save
 // writes through symbolic links and keeps the file's mode and extended attributes; a

@@ -5,7 +5,7 @@
 #   bash scripts/fuzz.sh [SECONDS [TARGET...]]
 #
 # SECONDS per target (default 600); TARGET: fuzz_script_loader, fuzz_command_line,
-# fuzz_unpack_archive, fuzz_registry_store (default all). Each target starts from its seeds in
+# fuzz_unpack_archive, fuzz_registry_store, fuzz_cleanup_record (default all). Each target starts from its seeds in
 # fuzz/corpus/<name> and keeps what it finds in <build>/corpus/<name>; crashes, leaks and
 # time-outs land in <build>/artifacts/<name>.
 # Exits 1 when a target found a fault.
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_script_loader fuzz_command_line fuzz_unpack_archive fuzz_registry_store)
+((${#targets[@]})) || targets=(fuzz_script_loader fuzz_command_line fuzz_unpack_archive fuzz_registry_store fuzz_cleanup_record)
 
 bash scripts/install-deps.sh clang-14 libclang-rt-14-dev
 
@@ -30,9 +30,9 @@ cmake -S . -B "$build" -G Ninja \
 cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
 
 # The greatest input of each target: a script, one command line, an archive, a registry
-# store file.
+# store file, a record.
 declare -A max_len=([fuzz_script_loader]=65536 [fuzz_command_line]=4096 [fuzz_unpack_archive]=65536
-  [fuzz_registry_store]=65536)
+  [fuzz_registry_store]=65536 [fuzz_cleanup_record]=16384)
 # The targets keep their private state folder below TMPDIR, and the script loader's and
 # the unpacker's targets save their input there on every run: on a RAM disk that save
 # costs no disk sync.
@@ -42,6 +42,11 @@ TMPDIR=$(mktemp -d "$state_parent/norvane-fuzz.XXXXXX")
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=detect_leaks=1
+# The clean-up record's target empties PATH, so that a record's uninstallers start
+# nothing; the sanitizers then need their symbolizer by its full path.
+if symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer); then
+  export ASAN_SYMBOLIZER_PATH=$symbolizer
+fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 for target in "${targets[@]}"; do

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "core/Text.h"
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
@@ -62,39 +67,105 @@ std::vector<std::string> SubFolders(const std::string& folder) {
   return folders;
 }
 
-// The names in a folder that may be backups (they hold "~"), case folded: one listing
-// of the folder instead of a look-up per recorded file.
-std::unordered_set<std::string> BackupsIn(const std::string& folder) {
-  std::unordered_set<std::string> names;
-  for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, "*~*"), kAllAttributes))
-    names.insert(core::FoldCase(entry.name));
-  return names;
+// A folder (drive form, no trailing backslash) as the clean-up compares folders: made
+// absolute and case folded.
+std::string FolderIdentity(const std::string& folder) {
+  return core::FoldCase(ExcludeTrailingBackslash(platform::ExpandFileName(folder)));
 }
+
+// Whether the folder identity holds the other one (or is it).
+bool Holds(const std::string& folder, const std::string& inner) {
+  return inner.starts_with(folder) && (inner.size() == folder.size() || inner[folder.size()] == '\\');
+}
+
+// The folders that a folder section's names lie in, each checked and listed once: the
+// section's folder and the folders its names lead into ("LIB\\A.DLL").
+class TNameFolders {
+ public:
+  struct TNameFolder {
+    bool allowed = false;    // the name's folder part leads through no link
+    bool holdsKept = false;  // a file the run keeps may lie in it
+    bool missing = false;    // nothing of it is left, as after an earlier clean-up
+    std::unique_ptr<platform::FolderEntries> entries;
+  };
+
+  // keptFolders: the identities of the folders that hold the files the run keeps.
+  TNameFolders(std::string folder, const std::vector<std::string>& keptFolders)
+      : folder_(std::move(folder)), keptFolders_(keptFolders) {}
+
+  // The folder that holds a name that stays in the section's folder.
+  const TNameFolder& For(const std::string& name) {
+    const std::string part = FileNamePart(kDirectory, name);
+    // A record lists a folder's names together: the last folder is asked first.
+    if (last_ && part == lastPart_) return *last_;
+    lastPart_ = part;
+    last_ = &Find(part);
+    return *last_;
+  }
+
+ private:
+  TNameFolder& Find(const std::string& part) {
+    const std::string key = core::FoldCase(part);
+    if (const auto found = folders_.find(key); found != folders_.end()) return found->second;
+    // A record that jumps between many folders costs listings, not open descriptors.
+    if (folders_.size() >= kMaxOpen) folders_.clear();
+    TNameFolder& folder = folders_[key];
+    folder.allowed = !TCleanUpGuard::LeadsThroughLink(folder_, part);
+    if (!folder.allowed) return folder;
+    const std::string path = JoinPath(folder_, part);
+    folder.holdsKept = std::find(keptFolders_.begin(), keptFolders_.end(), FolderIdentity(path)) != keptFolders_.end();
+    folder.entries = std::make_unique<platform::FolderEntries>(path);
+    folder.missing = !folder.entries->IsOpen() && !platform::DirectoryExists(path);
+    return folder;
+  }
+
+  static constexpr std::size_t kMaxOpen = 64;
+  std::string folder_;
+  const std::vector<std::string>& keptFolders_;
+  std::unordered_map<std::string, TNameFolder> folders_;  // by folded folder part
+  std::string lastPart_;
+  const TNameFolder* last_ = nullptr;
+};
 
 // The key of the uninstall registration names one entry of the list: a name with a
 // backslash could name the list itself or a part of another entry.
 bool NamesOneUninstallEntry(const std::string& key) { return !key.empty() && key.find('\\') == std::string::npos; }
 
+// The installed program's file name: the setup copy that the uninstall entry and the
+// shortcut start.
+std::string InstalledProgramName() { return "setup" + std::string(platform::kExecutableSuffix); }
+
 // One clean-up run over the engine's record.
+//
+// What is needed to start the clean-up again (the installed program, its language
+// module and the record) goes last, after every other file, folder, shortcut and the
+// uninstall registration, so that a clean-up that was stopped or killed can be run again
+// from the uninstall entry or the shortcut. Until then the folders that hold them keep
+// existing, and are not reported.
 class TCleanUpRun {
  public:
-  explicit TCleanUpRun(TSetupEngine& engine)
-      : engine_(engine),
-        record_(*engine.CleanUpIni),
-        errorTexts_(engine.CleanuUpErrorList().begin(), engine.CleanuUpErrorList().end()) {
-    const std::string programFile = platform::GetModuleFileName();
-    programFolder_ = FileNamePart(kDirectory, programFile);
-    keptFiles_ = {core::FoldCase(programFile), core::FoldCase(platform::ExpandFileName(RunState().ScriptFile)),
-                  core::FoldCase(JoinPath(programFolder_, localisation::LanguageModuleName()))};
-  }
+  explicit TCleanUpRun(TSetupEngine& engine);
 
   void RunUninstallers();
   void DeleteRecordedFiles();
   void RemoveRecordedFolders();
   void RemoveShortcutFolders();
   void RemoveUninstallKey();
+  // Deletes the program, module and record left for last, and removes the recorded
+  // folders that held them; a stopped run keeps the files, so that those folders stay
+  // and are reported.
+  void RemoveStartFiles();
 
  private:
+  // A file the clean-up needs to be started again.
+  struct TStartFile {
+    std::string path;
+    std::string folded;
+    std::string folder;  // its folder's identity
+    bool recorded = false;  // the record names it; the record itself always goes
+  };
+
+  void AddStartFile(const std::string& file, bool recorded);
   // Processes pending messages; whether the user has stopped the clean-up.
   bool Stopped() const;
   void Show(std::size_t line, const std::string& text, TStepMessage message);
@@ -103,25 +174,71 @@ class TCleanUpRun {
   std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& mask) const;
   // Deletes the folder's files with their backups; false when the user stopped.
   bool DeleteFolderFiles(const std::string& folder, const std::vector<std::string>& names);
+  // One recorded name of a folder, found in the listing of the folder that holds it
+  // and deleted through it (by its path when that folder cannot be listed).
+  void DeleteRecordedFile(const TNameFolders::TNameFolder& holder, const std::string& folder,
+                          const std::string& name);
   // When the file exists: shows it and deletes it, unless the run needs it (the
-  // program, the record in use, the language module); a failure is reported.
+  // program, the record in use, the language module, what goes last); a failure is
+  // reported.
   void DeleteCleanUpFile(const std::string& file);
-  bool IsKeptFile(const std::string& file) const;
+  // After a failed delete: clears read-only and hidden and deletes again; what stays is
+  // reported under the name shown.
+  void DeleteWithoutAttributes(const std::string& path, const std::string& shown);
+  // Whether the file is one the run keeps now; a recorded start file is noted.
+  bool IsKeptFile(const std::string& file);
+  void RemoveFolders(const std::vector<std::string>& folders);
   void RemoveFolderTree(const std::string& folder);
+  // The program's own folder, and until the start files are gone the folders that hold
+  // them: only what lies below is removed.
+  bool IsPinned(const std::string& folder) const;
+  bool HoldsStartFile(const std::string& folder) const;
   void RemoveShortcutFolder(const std::string& folder);
   bool IsShellFolder(const std::string& folder) const;
   // Removes an empty folder; on the current-folder error, once more from its parent.
   static platform::ErrorCode RemoveFolder(const std::string& folder);
   void AddCleanUpError(const std::string& text);
+  // A folder that stays is reported once, however the record and the listings spell it.
+  void AddFolderError(const std::string& folder);
 
   TSetupEngine& engine_;
   const core::MemIniFile& record_;
   TCleanUpGuard guard_;
   std::vector<std::string> cleanUpSubDirList_;
+  std::vector<std::string> recordedFolders_;  // expanded, deepest first
   std::string programFolder_;
   std::vector<std::string> keptFiles_;  // folded: the program, the script, the language module
+  std::vector<std::string> keptFolders_;  // the identities of the folders of those and the start files
+  std::vector<TStartFile> startFiles_;  // in the order they go: module, program, record
+  bool startFilesPending_ = true;
   std::unordered_set<std::string> errorTexts_;
+  std::unordered_set<std::string> reportedFolders_;
 };
+
+TCleanUpRun::TCleanUpRun(TSetupEngine& engine)
+    : engine_(engine),
+      record_(*engine.CleanUpIni),
+      errorTexts_(engine.CleanuUpErrorList().begin(), engine.CleanuUpErrorList().end()) {
+  const std::string programFile = platform::GetModuleFileName();
+  const std::string moduleName = localisation::LanguageModuleName();
+  programFolder_ = FileNamePart(kDirectory, programFile);
+  keptFiles_ = {core::FoldCase(programFile), core::FoldCase(platform::ExpandFileName(RunState().ScriptFile)),
+                core::FoldCase(JoinPath(programFolder_, moduleName))};
+  const std::string installed = RunState().SourcePath;
+  for (const std::string& file : {JoinPath(installed, moduleName), JoinPath(installed, InstalledProgramName())}) {
+    AddStartFile(file, false);
+  }
+  // A temporary copy is told the record it was started for, as its last argument.
+  const std::vector<std::string> arguments = platform::SplitCommandLine(RunState().CommandLine);
+  if (arguments.size() > 2) AddStartFile(arguments.back(), true);
+  for (const std::string& kept : keptFiles_) keptFolders_.push_back(FolderIdentity(FileNamePart(kDirectory, kept)));
+  for (const TStartFile& start : startFiles_) keptFolders_.push_back(start.folder);
+}
+
+void TCleanUpRun::AddStartFile(const std::string& file, bool recorded) {
+  const std::string path = platform::ExpandFileName(file);
+  startFiles_.push_back({path, core::FoldCase(path), FolderIdentity(FileNamePart(kDirectory, path)), recorded});
+}
 
 bool TCleanUpRun::Stopped() const {
   ProcessMessages();
@@ -138,6 +255,12 @@ void TCleanUpRun::AddCleanUpError(const std::string& text) {
   if (errorTexts_.insert(text).second) engine_.MutableCleanUpErrorList().push_back(text);
 }
 
+void TCleanUpRun::AddFolderError(const std::string& folder) {
+  const std::string finalPath = platform::GetFinalPathName(folder);
+  if (!reportedFolders_.insert(finalPath.empty() ? FolderIdentity(folder) : core::FoldCase(finalPath)).second) return;
+  AddCleanUpError(StepText(IDS_CANNOT_REMOVE_FOLDER, {folder}));
+}
+
 void TCleanUpRun::RunUninstallers() {
   engine_.InfoLines() = {StepText(IDS_RUNNING_PROGRAM), ""};
   for (const TUnInstallInfo& uninstaller : engine_.UninstallExternals) {
@@ -150,8 +273,7 @@ void TCleanUpRun::RunUninstallers() {
 
 std::vector<std::string> TCleanUpRun::MatchingFiles(const std::string& folder, const std::string& mask) const {
   std::vector<std::string> names;
-  // Masks name files of an installation's own folders only.
-  if (!guard_.MayRemove(folder)) return names;
+  if (!TCleanUpGuard::MayDelete(folder, mask)) return names;
   const std::string maskFolder = FileNamePart(kDirectory, mask);
   for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, mask), kAllAttributes)) {
     if ((entry.attributes & (attr::kDirectory | attr::kVolumeId)) != 0) continue;
@@ -190,18 +312,37 @@ std::vector<std::string> TCleanUpRun::CleanUpFileList(const core::IniReader& dis
 }
 
 bool TCleanUpRun::DeleteFolderFiles(const std::string& folder, const std::vector<std::string>& names) {
-  const std::unordered_set<std::string> backups = BackupsIn(folder);
+  TNameFolders folders(folder, keptFolders_);
   for (const std::string& name : names) {
-    if (!TCleanUpGuard::MayDelete(folder, name)) continue;
-    DeleteCleanUpFile(JoinPath(folder, name));
+    if (!TCleanUpGuard::StaysInFolder(name)) continue;
+    const TNameFolders::TNameFolder& holder = folders.For(name);
+    if (!holder.allowed || holder.missing) continue;
+    DeleteRecordedFile(holder, folder, name);
     if (Stopped()) return false;
-    // A backup in another folder (the name has a folder part) is not in the listing.
+    // The folder's listing tells whether there is a backup, without a call per file.
     const std::string backup = BackupName(name);
-    if (backup.find('\\') != std::string::npos || backups.contains(core::FoldCase(backup)))
-      DeleteCleanUpFile(JoinPath(folder, backup));
+    if (!holder.entries->IsOpen() || holder.entries->Find(FileNamePart(kFileName, backup)))
+      DeleteRecordedFile(holder, folder, backup);
     if (Stopped()) return false;
   }
   return true;
+}
+
+void TCleanUpRun::DeleteRecordedFile(const TNameFolders::TNameFolder& holder, const std::string& folder,
+                                     const std::string& name) {
+  const std::string file = JoinPath(folder, name);
+  platform::FolderEntries& entries = *holder.entries;
+  if (!entries.IsOpen()) return DeleteCleanUpFile(file);
+  const std::string fileName = FileNamePart(kFileName, name);
+  if (holder.holdsKept && IsKeptFile(file)) {
+    if (const auto entry = entries.Find(fileName); entry && !entry->folder) Show(1, file, smCleanUpFile);
+    return;
+  }
+  // A file's existence is learnt from its deletion; nothing, or a folder, is no file.
+  const platform::ErrorCode deleted = entries.DeleteFile(fileName);
+  if (deleted == platform::error::kFileNotFound) return;
+  Show(1, file, smCleanUpFile);
+  if (deleted != platform::error::kSuccess) DeleteWithoutAttributes(file, file);
 }
 
 void TCleanUpRun::DeleteRecordedFiles() {
@@ -212,19 +353,22 @@ void TCleanUpRun::DeleteRecordedFiles() {
   diskRecord.Load();
   for (const std::string& key : cleanUpSubDirList_) {
     const std::string folder = ExpandFolderKey(key);
-    if (TCleanUpGuard::MayDeleteIn(folder) && !DeleteFolderFiles(folder, CleanUpFileList(diskRecord, key, folder)))
+    if (guard_.MayDeleteFilesIn(folder) && !DeleteFolderFiles(folder, CleanUpFileList(diskRecord, key, folder)))
       return;
     if (Stopped()) return;
   }
-  // A temporary copy is told the record it was started for, as its last argument; a
-  // stopped run keeps it, so that the clean-up can be started again.
-  const std::vector<std::string> arguments = platform::SplitCommandLine(RunState().CommandLine);
-  if (arguments.size() > 2) DeleteCleanUpFile(arguments.back());
 }
 
-bool TCleanUpRun::IsKeptFile(const std::string& file) const {
+bool TCleanUpRun::IsKeptFile(const std::string& file) {
   const std::string folded = core::FoldCase(platform::ExpandFileName(file));
-  return std::find(keptFiles_.begin(), keptFiles_.end(), folded) != keptFiles_.end();
+  if (std::find(keptFiles_.begin(), keptFiles_.end(), folded) != keptFiles_.end()) return true;
+  if (!startFilesPending_) return false;
+  for (TStartFile& start : startFiles_)
+    if (start.folded == folded) {
+      start.recorded = true;
+      return true;
+    }
+  return false;
 }
 
 // A file's existence is learnt from its deletion, one look-up less per file than asking
@@ -238,12 +382,15 @@ void TCleanUpRun::DeleteCleanUpFile(const std::string& file) {
   // A folder of that name, or nothing at all, is no file to delete.
   if (deleted != platform::error::kSuccess && !platform::FileExists(file)) return;
   Show(1, file, smCleanUpFile);
-  if (deleted == platform::error::kSuccess) return;
-  const std::uint32_t attributes = platform::GetFileAttributes(file);
-  if (attributes != attr::kInvalid && ClearAttributes(file, attributes) == platform::error::kSuccess &&
-      platform::DeleteFile(file) == platform::error::kSuccess)
+  if (deleted != platform::error::kSuccess) DeleteWithoutAttributes(file, file);
+}
+
+void TCleanUpRun::DeleteWithoutAttributes(const std::string& path, const std::string& shown) {
+  const std::uint32_t attributes = platform::GetFileAttributes(path);
+  if (attributes != attr::kInvalid && ClearAttributes(path, attributes) == platform::error::kSuccess &&
+      platform::DeleteFile(path) == platform::error::kSuccess)
     return;
-  AddCleanUpError(StepText(IDS_CANNOT_DELETE_FILE, {file}));
+  AddCleanUpError(StepText(IDS_CANNOT_DELETE_FILE, {shown}));
 }
 
 platform::ErrorCode TCleanUpRun::RemoveFolder(const std::string& folder) {
@@ -262,23 +409,40 @@ void TCleanUpRun::RemoveRecordedFolders() {
   std::sort(keys.begin(), keys.end(),
             [](const std::string& a, const std::string& b) { return core::CompareNoCase(a, b) < 0; });
   for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-    RemoveFolderTree(ExcludeTrailingBackslash(ExpandFolderKey(*key)));
+    recordedFolders_.push_back(ExcludeTrailingBackslash(ExpandFolderKey(*key)));
+  RemoveFolders(recordedFolders_);
+}
+
+void TCleanUpRun::RemoveFolders(const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) RemoveFolderTree(folder);
+}
+
+bool TCleanUpRun::IsPinned(const std::string& folder) const {
+  if (core::EqualsNoCase(folder + '\\', programFolder_)) return true;
+  if (!startFilesPending_) return false;
+  return HoldsStartFile(folder);
+}
+
+bool TCleanUpRun::HoldsStartFile(const std::string& folder) const {
+  const std::string identity = FolderIdentity(folder);
+  return std::any_of(startFiles_.begin(), startFiles_.end(),
+                     [&](const TStartFile& start) { return Holds(identity, start.folder); });
 }
 
 void TCleanUpRun::RemoveFolderTree(const std::string& folder) {
-  if (core::EqualsNoCase(folder + '\\', programFolder_)) {
-    // The program runs from here: only what lies below goes; the folder goes at exit.
+  if (IsPinned(folder)) {
+    // Only what lies below goes now; the folder goes later, or at exit for the program's own.
     if (guard_.MayRemove(folder))
       for (const std::string& subFolder : SubFolders(folder)) RemoveFolderTree(subFolder);
     return;
   }
   if (!platform::DirectoryExists(folder)) return;
   Show(1, folder, smCleanUpFolder);
-  if (!guard_.MayRemove(folder)) return AddCleanUpError(StepText(IDS_CANNOT_REMOVE_FOLDER, {folder}));
+  if (!guard_.MayRemove(folder)) return AddFolderError(folder);
   if (platform::RemoveDirectory(folder) == platform::error::kSuccess) return;
   for (const std::string& subFolder : SubFolders(folder)) RemoveFolderTree(subFolder);
   Show(1, folder, smCleanUpFolder);
-  if (RemoveFolder(folder) != platform::error::kSuccess) AddCleanUpError(StepText(IDS_CANNOT_REMOVE_FOLDER, {folder}));
+  if (RemoveFolder(folder) != platform::error::kSuccess) AddFolderError(folder);
 }
 
 void TCleanUpRun::RemoveShortcutFolders() {
@@ -286,9 +450,9 @@ void TCleanUpRun::RemoveShortcutFolders() {
   engine_.InfoLines() = {StepText(IDS_REMOVING), StepText(IDS_SHORTCUTS), ""};
   engine_.Notify(saUpdate, smCleanUpGrp);
   for (const std::string& group : cleanUpSubDirList_) {
-    if (!TCleanUpGuard::MayDeleteIn(group)) continue;
+    if (!guard_.MayDeleteLinksIn(group)) continue;
     for (const std::string& name : record_.KeyNames(group)) {
-      if (!TCleanUpGuard::MayDelete(group, name)) continue;
+      if (!TCleanUpGuard::MayDeleteLink(group, name)) continue;
       const std::string shortcut = JoinPath(group, name);
       if (platform::FileExists(shortcut) && platform::DeleteFile(shortcut) != platform::error::kSuccess)
         AddCleanUpError(StepText(IDS_SHORTCUTS) + " : " + shortcut);
@@ -325,6 +489,18 @@ void TCleanUpRun::RemoveUninstallKey() {
   const std::string entry = UninstallKeyPath(key);
   if (platform::RegistryKeyExists(platform::RootKey::kLocalMachine, entry))
     platform::RegistryDeleteKey(platform::RootKey::kLocalMachine, entry);
+}
+
+void TCleanUpRun::RemoveStartFiles() {
+  startFilesPending_ = false;
+  engine_.InfoLines() = {StepText(IDS_REMOVING), ""};
+  for (const TStartFile& start : startFiles_)
+    if (!engine_.StopCleanUp && start.recorded && guard_.MayDeleteFilesIn(FileNamePart(kDirectory, start.path)))
+      DeleteCleanUpFile(start.path);
+  std::vector<std::string> holders;
+  std::copy_if(recordedFolders_.begin(), recordedFolders_.end(), std::back_inserter(holders),
+               [&](const std::string& folder) { return HoldsStartFile(folder); });
+  RemoveFolders(holders);
 }
 
 }  // namespace
@@ -372,6 +548,7 @@ bool ExecuteCleanUp(TSetupEngine& engine) {
   run.RemoveRecordedFolders();
   run.RemoveShortcutFolders();
   run.RemoveUninstallKey();
+  run.RemoveStartFiles();
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Text.h"
 #include "platform/FileSystem.h"
+#include "platform/Shortcut.h"
 #include "platform/System.h"
 #include "setup/services/PathUtils.h"
 
@@ -13,13 +14,19 @@ namespace {
 
 using platform::SpecialFolder;
 
-constexpr SpecialFolder kSpecialFolders[] = {
-    SpecialFolder::kPrograms,      SpecialFolder::kCommonPrograms, SpecialFolder::kDesktop,
-    SpecialFolder::kCommonDesktop, SpecialFolder::kStartMenu,      SpecialFolder::kCommonStartMenu,
-    SpecialFolder::kStartup,       SpecialFolder::kCommonStartup,  SpecialFolder::kAppData,
-    SpecialFolder::kPersonal,      SpecialFolder::kProgramFiles,   SpecialFolder::kCommonFiles,
-    SpecialFolder::kProfile,
+constexpr SpecialFolder kLinkFolders[] = {
+    SpecialFolder::kPrograms,  SpecialFolder::kCommonPrograms,  SpecialFolder::kDesktop,
+    SpecialFolder::kCommonDesktop, SpecialFolder::kStartMenu, SpecialFolder::kCommonStartMenu,
+    SpecialFolder::kStartup,   SpecialFolder::kCommonStartup,
 };
+
+constexpr SpecialFolder kOtherSpecialFolders[] = {
+    SpecialFolder::kAppData, SpecialFolder::kPersonal, SpecialFolder::kProgramFiles,
+    SpecialFolder::kCommonFiles, SpecialFolder::kProfile,
+};
+
+// The registry's files in the state folder.
+constexpr const char* kRegistryStore = "registry";
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -60,41 +67,91 @@ bool IsRoot(const std::string& folded) {
   return folded.starts_with("\\\\") && std::count(folded.begin() + 2, folded.end(), '\\') <= 1;
 }
 
-// Whether kept is folder itself or lies below it.
-bool IsAtOrBelow(const std::string& kept, const std::string& folder) {
-  return kept.starts_with(folder) && (kept.size() == folder.size() || kept[folder.size()] == '\\');
+// Whether path is folder itself or lies below it (both folded final paths).
+bool IsAtOrBelow(const std::string& path, const std::string& folder) {
+  return !folder.empty() && path.starts_with(folder) &&
+         (path.size() == folder.size() || path[folder.size()] == '\\' || folder.back() == '\\');
+}
+
+// The kept folder's folded final path; empty when it does not exist (then it holds
+// nothing, and neither does its parent for it).
+std::string FinalFolder(const std::string& folder) {
+  if (folder.empty()) return {};
+  const std::string finalPath = platform::GetFinalPathName(folder);
+  return finalPath.empty() ? std::string() : Folded(finalPath);
 }
 
 }  // namespace
 
-TCleanUpGuard::TCleanUpGuard() {
-  std::vector<std::string> folders = {platform::GetTempFolder(), platform::GetWindowsFolder(),
-                                      platform::GetSystemFolder(), platform::FromNativePath(platform::StateFolder())};
-  for (const SpecialFolder folder : kSpecialFolders) folders.push_back(platform::GetSpecialFolder(folder));
-  for (const std::string& folder : folders) {
-    if (folder.empty()) continue;
-    // A kept folder that does not exist holds nothing, and neither does its parent for it.
-    const std::string finalPath = platform::GetFinalPathName(folder);
-    if (!finalPath.empty()) kept_.push_back(Folded(finalPath));
+// Not empty, no drive or stream part (":"), no root and no "..". The installer writes
+// names with backslashes; a "/" would hide a folder part from the link test.
+bool TCleanUpGuard::StaysInFolder(const std::string& text) {
+  std::string_view name = text;
+  if (name.empty() || name.front() == '\\' || name.find_first_of(":/") != std::string_view::npos) return false;
+  while (!name.empty()) {
+    const std::size_t end = name.find('\\');
+    if (name.substr(0, end) == "..") return false;
+    name = end == std::string_view::npos ? std::string_view() : name.substr(end + 1);
   }
+  return true;
 }
 
-bool TCleanUpGuard::MayDeleteIn(const std::string& folder) { return IsFullPath(folder) && !PassesThroughLink(folder); }
+bool TCleanUpGuard::LeadsThroughLink(const std::string& folder, const std::string& folderPart) {
+  return !folderPart.empty() && PassesThroughLink(JoinPath(folder, folderPart));
+}
+
+TCleanUpGuard::TCleanUpGuard() {
+  const std::string stateFolder = platform::FromNativePath(platform::StateFolder());
+  if (std::string kept = FinalFolder(stateFolder); !kept.empty()) kept_.push_back(std::move(kept));
+  registryStore_ = FinalFolder(JoinPath(stateFolder, kRegistryStore));
+  for (const std::string& folder : {platform::GetTempFolder(), platform::GetWindowsFolder(), platform::GetSystemFolder()})
+    if (std::string kept = FinalFolder(folder); !kept.empty()) kept_.push_back(std::move(kept));
+  for (const SpecialFolder folder : kOtherSpecialFolders)
+    if (std::string kept = FinalFolder(platform::GetSpecialFolder(folder)); !kept.empty())
+      kept_.push_back(std::move(kept));
+  for (const SpecialFolder folder : kLinkFolders)
+    if (std::string kept = FinalFolder(platform::GetSpecialFolder(folder)); !kept.empty())
+      linkFolders_.push_back(std::move(kept));
+  kept_.insert(kept_.end(), linkFolders_.begin(), linkFolders_.end());
+}
+
+std::string TCleanUpGuard::Placed(const std::string& folder) {
+  if (!IsFullPath(folder) || PassesThroughLink(folder)) return {};
+  return FinalFolder(folder);
+}
+
+bool TCleanUpGuard::IsRemovable(const std::string& placed) const {
+  return !placed.empty() && !IsRoot(placed) && !IsAtOrBelow(placed, registryStore_) &&
+         std::none_of(kept_.begin(), kept_.end(), [&](const std::string& kept) { return IsAtOrBelow(kept, placed); });
+}
+
+bool TCleanUpGuard::IsInLinkFolder(const std::string& placed) const {
+  return std::any_of(linkFolders_.begin(), linkFolders_.end(),
+                     [&](const std::string& links) { return IsAtOrBelow(placed, links); });
+}
+
+bool TCleanUpGuard::MayRemove(const std::string& folder) const { return IsRemovable(Placed(folder)); }
+
+bool TCleanUpGuard::MayDeleteFilesIn(const std::string& folder) const {
+  const std::string placed = Placed(folder);
+  return IsRemovable(placed) && !IsInLinkFolder(placed);
+}
+
+bool TCleanUpGuard::MayDeleteLinksIn(const std::string& folder) const {
+  const std::string placed = Placed(folder);
+  if (placed.empty() || IsAtOrBelow(placed, registryStore_)) return false;
+  return IsInLinkFolder(placed) || IsRemovable(placed);
+}
 
 bool TCleanUpGuard::MayDelete(const std::string& folder, const std::string& name) {
-  const bool plainName = name != ".." && std::none_of(name.begin(), name.end(), IsSeparator);
-  return plainName || MayDeleteIn(FileNamePart(kDirectory, platform::ExpandFileName(JoinPath(folder, name))));
+  return StaysInFolder(name) && !LeadsThroughLink(folder, FileNamePart(kDirectory, name));
 }
 
-bool TCleanUpGuard::MayRemove(const std::string& folder) const { return MayDeleteIn(folder) && !IsKept(folder); }
-
-bool TCleanUpGuard::IsKept(const std::string& folder) const {
-  const std::string finalPath = platform::GetFinalPathName(folder);
-  // What cannot be placed on a drive is not touched.
-  if (finalPath.empty()) return true;
-  const std::string folded = Folded(finalPath);
-  return IsRoot(folded) ||
-         std::any_of(kept_.begin(), kept_.end(), [&](const std::string& kept) { return IsAtOrBelow(kept, folded); });
+bool TCleanUpGuard::MayDeleteLink(const std::string& folder, const std::string& name) {
+  const std::string_view suffix = platform::kShortcutSuffix;
+  return name.size() > suffix.size() &&
+         core::EqualsNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix) &&
+         MayDelete(folder, name);
 }
 
 }  // namespace setup

@@ -181,6 +181,20 @@ TEST_F(CleanUpTest, FileThatCannotBeDeletedIsReportedOnce) {
                                  "Terminate"}));
 }
 
+// A folder that stays is reported once, however the record and the listings spell it.
+TEST_F(CleanUpTest, FolderThatStaysIsReportedOnce) {
+  File("INST/LIB/A.DLL");
+  File("INST/LIB/mine.txt");
+  Record("[Quil CleanUp Directories]\nC:\\INST\\=1\nc:\\inst\\lib=1\n[c:\\inst\\lib]\nA.DLL=\n");
+
+  const setup::TSetupEngine& engine = RunCleanUp();
+
+  EXPECT_EQ(engine.CleanuUpErrorList(),
+            (Strings{Text(IDS_CANNOT_REMOVE_FOLDER, "c:\\inst\\lib"), Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")}));
+  EXPECT_FALSE(Exists("INST/LIB/A.DLL"));
+  EXPECT_FALSE(Exists("INST/CLEANUP.INI"));
+}
+
 // The running program, the record in use and the language module are never deleted.
 TEST_F(CleanUpTest, TheRecordInUseStays) {
   RunState().ScriptFile = "C:\\INST\\CLEANUP.INI";

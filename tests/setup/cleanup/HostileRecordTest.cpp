@@ -2,11 +2,16 @@
 // they name and nothing else: no folder that holds anything they do not name, no kept
 // folder (roots, the user's own folder, desktop, programs, Windows, temporary and state
 // folders, or a folder that holds one), nothing reached through a link.
+#include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/FileNames.h"
+#include "platform/Registry.h"
 #include "tests/setup/cleanup/CleanUpFixture.h"
+#include "tests/support/Programs.h"
 
 namespace cleanuptest {
 namespace {
@@ -89,10 +94,11 @@ TEST_F(HostileRecordTest, KeptFoldersWhateverTheSpelling) {
   }
 }
 
-// Named files go wherever they are; the folders stay.
-TEST_F(HostileRecordTest, NamedFilesGoTheirFoldersStay) {
-  ExpectRemoves("[Quil CleanUp Directories]\nZ:\\=1\nC:\\users\\me=1\n[Z:\\]\nfile=\n[C:\\users\\me]\nnotes.txt=\n",
-                {"root/file", "drive_c/users/me/notes.txt"});
+// Named files go only where folders may go: not in a root or the user's own folder.
+TEST_F(HostileRecordTest, NamedFilesGoOnlyWhereFoldersMay) {
+  ExpectRemoves("[Quil CleanUp Directories]\nZ:\\=1\nC:\\users\\me=1\nC:\\INST=1\n[Z:\\]\nfile=\n"
+                "[C:\\users\\me]\nnotes.txt=\n[C:\\INST]\nREADME.TXT=\n",
+                {"drive_c/INST/README.TXT"});
 }
 
 // A folder key without drive would depend on the current folder: it names nothing.
@@ -157,6 +163,93 @@ TEST_F(HostileRecordTest, LinksAreNeverFollowed) {
                 "[C:\\INST\\DATA]\n*=\nfile.txt=\n[C:\\LINKED\\Empty]\n*=\n[C:\\INST]\nnamed.ro=\n*.ro=\nDATA=\n",
                 {"drive_c/INST/named.ro", "drive_c/INST/matched.ro", "drive_c/INST/DATA"});
   EXPECT_EQ(fs::status(state_.Native("drive_c/Data/secret.ro")).permissions(), mode);
+}
+
+// The same world removed by the setup program itself, the way the shortcut starts it:
+// whatever the record names, nothing outside the installation changes.
+class HostileRecordProgramTest : public HostileRecordTest {
+ protected:
+  HostileRecordProgramTest() {
+    testsupport::PrepareProgramRun(state_);
+    File("file");
+    EXPECT_EQ(platform::RegistryWriteString(platform::RootKey::kLocalMachine, "Software\\Other", "Kept", "1"), 0u);
+  }
+
+  // An installation in C:\INST whose record also holds the case's lines: names in the
+  // installation's own section, folder keys, and sections of their own.
+  void Install(const std::string& names, const std::string& folders, const std::string& sections) const {
+    const std::filesystem::path built = NORVANE_SETUP_PROGRAM;
+    const std::string program = "setup" + std::string(platform::kExecutableSuffix);
+    const std::string module = "setup_uk" + std::string(platform::kLibrarySuffix);
+    fs::copy_file(built, state_.Native("drive_c/INST/" + program), fs::copy_options::overwrite_existing);
+    fs::copy_file(built.parent_path() / module, state_.Native("drive_c/INST/" + module),
+                  fs::copy_options::overwrite_existing);
+    File("INST/README.TXT");
+    if (!Exists("INST/LINK")) fs::create_directory_symlink(state_.Native("drive_c/Data"), state_.Native("drive_c/INST/LINK"));
+    File("INST/CLEANUP.INI", "[Quil CleanUp]\nSystem=Hostile\n[Language]\nLangCode=uk\n"
+                             "[Quil CleanUp Directories]\nC:\\INST\\=1\n" + folders +
+                                 "[C:\\INST\\]\n" + program + "=\n" + module + "=\nREADME.TXT=\n" + names + sections);
+  }
+
+  // Every file and folder outside the installation with its contents, but for what
+  // every run writes: the log and the user's registry file.
+  std::map<std::string, std::string> Outside() const {
+    std::map<std::string, std::string> outside;
+    for (const std::string& entry : RemovableEntries(state_))
+      if (!entry.starts_with("drive_c/INST/")) outside[entry] = entry.ends_with("/") ? "" : state_.ReadNative(entry);
+    outside["registry/HKEY_LOCAL_MACHINE.reg"] = state_.ReadNative("registry/HKEY_LOCAL_MACHINE.reg");
+    return outside;
+  }
+};
+
+TEST_F(HostileRecordProgramTest, NothingOutsideTheInstallationChanges) {
+  struct Case {
+    std::string name;
+    std::string names;    // in the installation's own section
+    std::string folders;  // folder keys
+    std::string sections;
+  };
+  const Case cases[] = {
+      {"the user's own folder through another drive", "", "D:\\drive_c\\users\\me=1\n",
+       "[D:\\drive_c\\users\\me]\nnotes.txt=\n*=\n"},
+      {"the machine's root", "", "Z:\\=1\n", "[Z:\\]\nfile=\n*=\n"},
+      {"a drive's root, also climbed to", "", "C:\\=1\nC:\\..\\..=1\n", "[C:\\]\nfile=\n[C:\\..\\..]\nfile=\n*=\n"},
+      {"the registry store", "", "D:\\registry=1\n", "[D:\\registry]\nHKEY_LOCAL_MACHINE.reg=\n*.reg=\n"},
+      {"the state folder", "", "D:\\=1\n", "[D:\\]\nplatform.ini=\n"},
+      {"names that leave the installation",
+       "..\\Data\\file.txt=\n..\\Data\\*=\nLIB\\..\\..\\Data\\file.txt=\nC:\\Data\\file.txt=\n\\Data\\file.txt=\n"
+       "C:..\\Data\\file.txt=\n../Data/file.txt=\n..=\n",
+       "", ""},
+      {"a link in the installation", "LINK\\file.txt=\nLINK\\*=\n", "C:\\INST\\LINK=1\n",
+       "[C:\\INST\\LINK]\nfile.txt=\n*=\n"},
+      {"the temporary folder", "", "C:\\temp=1\n", "[C:\\temp]\nkeep.tmp=\n*=\n"},
+      {"the Windows and system folders", "", "C:\\windows=1\nC:\\windows\\system32=1\n",
+       "[C:\\windows]\nsystem32\\kernel.dll=\n[C:\\windows\\system32]\nkernel.dll=\n"},
+      {"the desktop as a folder of files", "", "C:\\users\\me\\Desktop=1\n",
+       "[C:\\users\\me\\Desktop]\nphoto.jpg=\n*=\n"},
+      {"shortcut folders' files that are no links", "", "",
+       "[Quil CleanUp Groups]\nC:\\users\\me\\Desktop\\=\nC:\\users\\me\\=\n"
+       "[C:\\users\\me\\Desktop\\]\nphoto.jpg=\n..\\notes.txt=\n[C:\\users\\me\\]\nnotes.txt=\n"},
+      {"a folder that holds a kept one", "", "C:\\users=1\n", "[C:\\users]\nme\\notes.txt=\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Install(c.names, c.folders, c.sections);
+    const std::map<std::string, std::string> before = Outside();
+
+    testsupport::RunProgram("C:\\INST\\setup" + std::string(platform::kExecutableSuffix) + " /CleanUp /Q", "C:\\");
+
+    std::map<std::string, std::string> after = Outside();
+    for (const auto& [entry, content] : before) {
+      const auto found = after.find(entry);
+      if (found == after.end())
+        ADD_FAILURE() << entry << " was removed";
+      else if (found->second != content)
+        ADD_FAILURE() << entry << " was changed";
+    }
+    EXPECT_FALSE(Exists("INST/README.TXT")) << "the installation's own files go";
+    EXPECT_FALSE(Exists("INST/CLEANUP.INI"));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// FolderEntries: one listing of a folder answers names as paths are looked up, and
+// deletes its files relative to the open folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "tests/support/TempState.h"
+
+namespace {
+
+using namespace platform;
+using testsupport::TempState;
+namespace fs = std::filesystem;
+
+TEST(FolderEntries, FindsNamesAsPathsAreLookedUp) {
+  TempState state;
+  for (const char* name : {"Exact.txt", "exact.TXT", "Other.txt", "Ærø.txt"})
+    state.WriteNative(std::string("drive_c/f/") + name, "");
+  fs::create_directories(state.Native("drive_c/f/Sub"));
+  fs::create_directory_symlink(state.Native("drive_c/f/Sub"), state.Native("drive_c/f/SubLink"));
+  FolderEntries entries("C:\\F");
+  ASSERT_TRUE(entries.IsOpen());
+  const struct {
+    const char* name;
+    const char* found;  // empty: none
+    bool folder;
+  } cases[] = {
+      {"Exact.txt", "Exact.txt", false}, {"exact.TXT", "exact.TXT", false}, {"EXACT.txt", "Exact.txt", false},
+      {"other.TXT", "Other.txt", false}, {"ærØ.TXT", "Ærø.txt", false},     {"sub", "Sub", true},
+      {"sublink", "SubLink", false},     {"missing", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto entry = entries.Find(c.name);
+    ASSERT_EQ(entry.has_value(), *c.found != '\0');
+    if (!entry) continue;
+    EXPECT_EQ(entry->name, c.found);
+    EXPECT_EQ(entry->folder, c.folder);
+  }
+}
+
+// Files go whatever their attributes, also by another spelling; links go themselves,
+// folders stay; the listing and the path view both learn of it.
+TEST(FolderEntries, DeletesFilesAndLinksButNoFolders) {
+  TempState state;
+  state.WriteNative("drive_c/f/ReadOnly.txt", "");
+  state.WriteNative("drive_c/target.txt", "kept");
+  fs::permissions(state.Native("drive_c/f/ReadOnly.txt"), fs::perms::owner_write | fs::perms::group_write |
+                  fs::perms::others_write, fs::perm_options::remove);
+  fs::create_symlink(state.Native("drive_c/target.txt"), state.Native("drive_c/f/Link.txt"));
+  fs::create_directories(state.Native("drive_c/f/Sub"));
+  FolderEntries entries("C:\\F");
+  ASSERT_TRUE(entries.IsOpen());
+  EXPECT_TRUE(FileExists("C:\\F\\readonly.TXT"));
+
+  EXPECT_EQ(entries.DeleteFile("READONLY.txt"), error::kSuccess);
+  EXPECT_EQ(entries.DeleteFile("Link.txt"), error::kSuccess);
+  state.WriteNative("drive_c/f/Cut", "");
+  const std::vector<std::string> noFiles = {"Sub", "Missing.txt", "ReadOnly.txt", "..", "Sub/x",
+                                            std::string("Cut\0.OLD", 8)};
+  for (const std::string& none : noFiles)
+    EXPECT_EQ(entries.DeleteFile(none), error::kFileNotFound) << none;
+  EXPECT_TRUE(FileExists("C:\\F\\Cut"));
+
+  EXPECT_FALSE(entries.Find("readonly.txt").has_value());
+  EXPECT_FALSE(FileExists("C:\\F\\readonly.TXT"));
+  EXPECT_TRUE(entries.Find("Sub").has_value());
+  EXPECT_TRUE(DirectoryExists("C:\\F\\Sub"));
+  EXPECT_EQ(state.ReadNative("drive_c/target.txt"), "kept");
+}
+
+TEST(FolderEntries, OpensNoLinkAndNothingMissing) {
+  TempState state;
+  fs::create_directories(state.Native("drive_c/f"));
+  fs::create_directory_symlink(state.Native("drive_c/f"), state.Native("drive_c/link"));
+  EXPECT_TRUE(FolderEntries("C:\\f").IsOpen());
+  EXPECT_FALSE(FolderEntries("C:\\link").IsOpen());
+  EXPECT_FALSE(FolderEntries("C:\\missing").IsOpen());
+  EXPECT_FALSE(FolderEntries("Q:\\f").IsOpen());
+}
+
+}  // namespace
