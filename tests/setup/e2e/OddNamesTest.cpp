@@ -76,7 +76,7 @@ class OddNamesTest : public producttest::MadeProduct {
 };
 
 TEST_F(OddNamesTest, NamesReadBackExactlyAndTheCleanUpRemovesExactlyTheInstalledFiles) {
-  Install();
+  EXPECT_EQ(Install(), 2) << "refused entries are files not installed";
   std::vector<std::string> keys = {CopyName(), Module()};
   int refused = 0;
   for (const OddName& name : kNames) {
@@ -100,8 +100,11 @@ TEST_F(OddNamesTest, NamesReadBackExactlyAndTheCleanUpRemovesExactlyTheInstalled
   }
   const std::vector<std::string> log = LogLines();
   EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                          [](const std::string& line) { return line.find("Name Error") != std::string::npos; }),
+                          [](const std::string& line) {
+                            return line.find("Name Error") != std::string::npos && !line.starts_with("Setup failed");
+                          }),
             refused);
+  EXPECT_EQ(log.back().rfind("Setup failed (exit code 2): ", 0), 0u) << "the closing line names the first refusal";
 
   CleanUp();
   // What the installation wrote is gone; the user's files stay (and so the folder).
