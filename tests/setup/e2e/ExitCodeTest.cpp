@@ -26,6 +26,9 @@ struct EndCase {
   bool installed;      // the installation folder exists afterwards
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class RunEnd : public DemoInstall, public ::testing::WithParamInterface<EndCase> {
  public:
   void Media(const std::string& name, const std::string& bytes) const { state_.WriteNative("drive_c/media/" + name, bytes); }
