@@ -153,7 +153,7 @@ void TSetupEngine::DoStart() {
 
 void TSetupEngine::DoAppRunTest() {
   NextStep = stTerminate;
-  if (IsApplicationRunning(RunState().ScriptFile)) {
+  if (IsApplicationRunning(ScriptReader())) {
     if (Silent || !Notify(saUpdate, smNone)) {
       const std::string reason = StepText(IsCleanUpRun() ? IDS_APP_RUNNING_CLEANUP : IDS_APP_RUNNING);
       Log(reason);

@@ -66,11 +66,9 @@ const TAppObj* FindRunningApp(const std::vector<TAppObj>& entries,
   return nullptr;
 }
 
-bool IsApplicationRunning(const std::string& iniFileName) {
+bool IsApplicationRunning(const core::IniReader& script) {
   runningAppName.clear();
-  core::MemIniFile ini(iniFileName);
-  ini.Load();  // a file that cannot be read has no entries
-  const std::vector<TAppObj> entries = ReadAppTestEntries(ini, localisation::GetLanguageCode());
+  const std::vector<TAppObj> entries = ReadAppTestEntries(script, localisation::GetLanguageCode());
   if (entries.empty()) return false;
   const TAppObj* found = FindRunningApp(entries, platform::TopLevelWindows());
   if (!found) return false;

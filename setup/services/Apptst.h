@@ -33,10 +33,11 @@ std::vector<TAppObj> ReadAppTestEntries(const core::IniReader& ini, std::string_
 const TAppObj* FindRunningApp(const std::vector<TAppObj>& entries,
                               const std::vector<platform::TopLevelWindow>& windows);
 
-// Reads the entries from the INI file (language of the running installer) and looks
-// for them among the desktop's top-level windows. Sets RunningAppName. A missing file
-// or section: false.
-bool IsApplicationRunning(const std::string& iniFileName);
+// Reads the entries from the script (language of the running installer) and looks for
+// them among the desktop's top-level windows. Sets RunningAppName. A missing section:
+// false. The engine hands over the script it has open, which in a clean-up run is the
+// whole record: reading it once more would cost as much as the clean-up of many files.
+bool IsApplicationRunning(const core::IniReader& script);
 
 // The App text of the entry that matched in the last test; empty when none matched.
 const std::string& RunningAppName();

@@ -21,10 +21,14 @@ namespace {
 
 using platform::TopLevelWindow;
 
-std::vector<TAppObj> EntriesOf(const std::string& script, const std::string& languageCode = "uk") {
+core::MemIniFile Ini(const std::string& script) {
   core::MemIniFile ini;
   ini.LoadFromBytes(script);
-  return ReadAppTestEntries(ini, languageCode);
+  return ini;
+}
+
+std::vector<TAppObj> EntriesOf(const std::string& script, const std::string& languageCode = "uk") {
+  return ReadAppTestEntries(Ini(script), languageCode);
 }
 
 TEST(ReadAppTestEntries, PairsInOrderWithDefaultClasses) {
@@ -100,8 +104,7 @@ class IsApplicationRunningTest : public testsupport::DesktopFixture {
   }
   // Writes the script and runs the test on it.
   bool Run(const std::string& appTest) {
-    state_.WriteNative("drive_c/setup.ini", "[AppTest]\n" + appTest);
-    return IsApplicationRunning("C:\\setup.ini");
+    return IsApplicationRunning(Ini("[AppTest]\n" + appTest));
   }
 };
 
@@ -169,9 +172,8 @@ TEST_F(IsApplicationRunningTest, NothingRunsWithoutADisplay) {
 
 TEST_F(IsApplicationRunningTest, MissingFileOrSection) {
   ASSERT_NO_FATAL_FAILURE(Show({"--class", "TMainForm", "--title", "Setup - Installer"}));
-  EXPECT_FALSE(IsApplicationRunning("C:\\missing.ini"));
-  state_.WriteNative("drive_c/setup.ini", "[System Info]\nApp=Setup\n");
-  EXPECT_FALSE(IsApplicationRunning("C:\\setup.ini"));
+  EXPECT_FALSE(IsApplicationRunning(Ini("")));
+  EXPECT_FALSE(IsApplicationRunning(Ini("[System Info]\nApp=Setup\n")));
 }
 
 }  // namespace
