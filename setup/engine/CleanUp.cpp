@@ -211,6 +211,8 @@ class TCleanUpRun {
   std::vector<std::string> keptFolders_;  // the identities of the folders of those and the start files
   std::vector<TStartFile> startFiles_;  // in the order they go: module, program, record
   bool startFilesPending_ = true;
+  // A recorded file stayed (in use, locked): another run may remove it once it is free.
+  bool recordedFileLeft_ = false;
   std::unordered_set<std::string> errorTexts_;
   std::unordered_set<std::string> reportedFolders_;
 };
@@ -390,6 +392,7 @@ void TCleanUpRun::DeleteWithoutAttributes(const std::string& path, const std::st
   if (attributes != attr::kInvalid && ClearAttributes(path, attributes) == platform::error::kSuccess &&
       platform::DeleteFile(path) == platform::error::kSuccess)
     return;
+  recordedFileLeft_ = true;
   AddCleanUpError(StepText(IDS_CANNOT_DELETE_FILE, {shown}));
 }
 
@@ -494,8 +497,11 @@ void TCleanUpRun::RemoveUninstallKey() {
 void TCleanUpRun::RemoveStartFiles() {
   startFilesPending_ = false;
   engine_.InfoLines() = {StepText(IDS_REMOVING), ""};
+  // A file that could not be removed needs the program and its record for another try;
+  // a folder that only keeps what the record does not name would stay after any try.
+  const bool keep = engine_.StopCleanUp || recordedFileLeft_;
   for (const TStartFile& start : startFiles_)
-    if (!engine_.StopCleanUp && start.recorded && guard_.MayDeleteFilesIn(FileNamePart(kDirectory, start.path)))
+    if (!keep && start.recorded && guard_.MayDeleteFilesIn(FileNamePart(kDirectory, start.path)))
       DeleteCleanUpFile(start.path);
   std::vector<std::string> holders;
   std::copy_if(recordedFolders_.begin(), recordedFolders_.end(), std::back_inserter(holders),

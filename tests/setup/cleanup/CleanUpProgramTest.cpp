@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,16 +119,18 @@ TEST_F(CleanUpProgramTest, RemovesTheInstallationCompletely) {
 }
 
 // A read-only file goes; a file that cannot be removed is reported once and keeps its
-// folder, which is reported too; everything else goes.
+// folder, which is reported too; everything else goes but the program, its module and
+// the record, so that the clean-up can run again once the file is free.
 TEST_F(CleanUpProgramTest, WhatCannotBeRemovedStaysAndIsReported) {
   Install();
   const std::string locked = state_.Native("drive_c/INST/LOCKED.DAT");
-  const testsupport::Immutable pinned(locked);
-  if (!pinned.Pinned()) GTEST_SKIP() << "chattr +i is not available";
+  auto pinned = std::make_unique<testsupport::Immutable>(locked);
+  if (!pinned->Pinned()) GTEST_SKIP() << "chattr +i is not available";
 
   EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /CLEANUP /Q"), 2) << "what stayed is a failure";
 
-  EXPECT_EQ(LeftOfTheInstallation(), std::set<std::string>{"INST/LOCKED.DAT"});
+  EXPECT_EQ(LeftOfTheInstallation(),
+            (std::set<std::string>{"INST/LOCKED.DAT", "INST/" + kProgram, "INST/" + kModule, "INST/CLEANUP.INI"}));
   const Strings log = LogLines();
   const std::string fileError = Text(setupstrings::IDS_CANNOT_DELETE_FILE, "C:\\INST\\LOCKED.DAT");
   const std::string folderError = Text(setupstrings::IDS_CANNOT_REMOVE_FOLDER, "C:\\INST");
@@ -137,6 +140,10 @@ TEST_F(CleanUpProgramTest, WhatCannotBeRemovedStaysAndIsReported) {
   EXPECT_EQ(std::count(log.begin(), log.end(), folderError), 1);
   EXPECT_FALSE(fs::exists(state_.Native("drive_c/users/me/.local/share/applications/Norvane")));
   EXPECT_FALSE(platform::RegistryKeyExists(kMachine, kUninstallEntry));
+
+  pinned.reset();
+  EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /CLEANUP /Q"), 0) << "the second run finishes the work";
+  EXPECT_FALSE(fs::exists(state_.Native("drive_c/INST")));
 }
 
 // In place the program's own folder stays while the program runs: only its subfolders
