@@ -521,8 +521,15 @@ bool ReadCleanUpRecord(TSetupEngine& engine) {
   engine.CleanupErrors = false;
   engine.MutableCleanUpErrorList().clear();
   const TRunState& run = RunState();
-  auto record = std::make_unique<core::MemIniFile>(run.ScriptFile);
-  if (!record->Load()) {
+  // The record is the run's script: the copy read at the start serves, since reading a
+  // record of many thousand names again costs as much as removing them.
+  std::shared_ptr<const core::MemIniFile> record = ReadScript();
+  if (!record || record->FileName() != run.ScriptFile) {
+    auto read = std::make_shared<core::MemIniFile>(run.ScriptFile);
+    record.reset();
+    if (read->Load()) record = std::move(read);
+  }
+  if (!record) {
     engine.LogAndShowMsg(StepText(IDS_CAPTION_SETUP_ERROR),
                          StepText(IDS_CLEANUP_RECORD_UNREADABLE, {engine.SystemName, run.ScriptFile}), mtError);
     engine.NextStep = stTerminate;

@@ -100,7 +100,7 @@ class TSetupEngine {
   const std::vector<std::string>& CleanuUpErrorList() const { return fCleanUpErrorList; }
   std::vector<std::string>& MutableCleanUpErrorList() { return fCleanUpErrorList; }
   // The clean-up record a clean-up run works from; read only, never saved.
-  std::unique_ptr<core::MemIniFile> CleanUpIni;
+  std::shared_ptr<const core::MemIniFile> CleanUpIni;
 
   // Replacing the picture drops the old one.
   const TWelcomePicture* WelcomePicture() const { return fWelcomePicture.get(); }

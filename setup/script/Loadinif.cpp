@@ -32,9 +32,15 @@ using namespace setupstrings;
 
 constexpr std::int64_t kAssumedFreeSpace = 2147483648LL;
 
-std::unique_ptr<core::MemIniFile>& ScriptObject() {
-  static std::unique_ptr<core::MemIniFile> script;
+std::shared_ptr<core::MemIniFile>& ScriptObject() {
+  static std::shared_ptr<core::MemIniFile> script;
   return script;
+}
+
+// Whether the open script was read from its file.
+bool& ScriptRead() {
+  static bool read = false;
+  return read;
 }
 
 std::unique_ptr<core::MemIniFile>& CleanUpObject() {
@@ -256,12 +262,14 @@ void ResetLoaderContext() {
 
 void OpenScript() {
   CloseScript();
-  auto script = std::make_unique<core::MemIniFile>(RunState().ScriptFile);
-  script->Load();  // a missing or unreadable file gives an empty object
+  auto script = std::make_shared<core::MemIniFile>(RunState().ScriptFile);
+  ScriptRead() = static_cast<bool>(script->Load());  // a missing or unreadable file gives an empty object
   ScriptObject() = std::move(script);
 }
 
 void CloseScript() { ScriptObject().reset(); }
+
+std::shared_ptr<const core::MemIniFile> ReadScript() { return ScriptRead() ? ScriptObject() : nullptr; }
 
 const core::MemIniFile* Script() { return ScriptObject().get(); }
 

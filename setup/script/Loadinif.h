@@ -42,6 +42,10 @@ void OpenScript();
 void CloseScript();
 // The open script; nullptr when none is open.
 const core::MemIniFile* Script();
+// The open script as read whole from ScriptFile, for a reader that keeps it beyond the
+// script's closing (a clean-up run's record is its script); nullptr when none is open or
+// the file could not be read.
+std::shared_ptr<const core::MemIniFile> ReadScript();
 // The open script, or an empty one when none is open.
 const core::IniReader& ScriptReader();
 

@@ -69,26 +69,31 @@ bool TUnInstallInfo::AddToIniFile(core::MemIniFile* inifile, std::string_view Se
 platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpIni, const MacroExpander& expand) {
   using platform::RootKey;
   const std::string path = UninstallKeyPath(Key);
-  const bool made = platform::RegistryCreateKey(RootKey::kLocalMachine, path) == platform::error::kSuccess;
-  // The text is expanded only on its way into the registry.
-  if (made) UninstallString = RunnableCommand(expand(UninstallString));
-  // The record names the registration before its values are written, so that a crash
-  // leaves no registration the clean-up does not know of (a failed save shows when the
-  // record is closed).
-  if (CleanUpIni) {
+  const auto note = [&] {
+    if (!CleanUpIni) return;
     SaveToIniFile(CleanUpIni, "Uninstall", kNoIndex);
     CleanUpIni->Checkpoint();
+  };
+  // The record names the registration before it exists, so that a crash leaves no
+  // registration the clean-up does not know of (a failed save shows when the record is
+  // closed). The text is expanded only on its way into the registry.
+  const std::string unexpanded = UninstallString;
+  UninstallString = RunnableCommand(expand(unexpanded));
+  note();
+  const platform::ErrorCode made = platform::RegistryCreateKey(RootKey::kLocalMachine, path);
+  if (made != platform::error::kSuccess) {
+    UninstallString = unexpanded;
+    note();
+    return made;
   }
   platform::ErrorCode written = platform::error::kSuccess;
-  if (made) {
-    const auto write = [&](const char* name, const std::string& value) {
-      if (written == platform::error::kSuccess)
-        written = platform::RegistryWriteString(RootKey::kLocalMachine, path, name, value);
-    };
-    write("DisplayName", DisplayName);
-    write("Publisher", Publisher);
-    write("Uninstallstring", UninstallString);
-  }
+  const auto write = [&](const char* name, const std::string& value) {
+    if (written == platform::error::kSuccess)
+      written = platform::RegistryWriteString(RootKey::kLocalMachine, path, name, value);
+  };
+  write("DisplayName", DisplayName);
+  write("Publisher", Publisher);
+  write("Uninstallstring", UninstallString);
   return written;
 }
 

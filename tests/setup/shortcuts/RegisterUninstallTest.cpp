@@ -69,10 +69,11 @@ TEST_F(RegisterUninstallTest, WithoutARecordOnlyTheRegistry) {
   EXPECT_FALSE(setup::CleanUpRecord()->SectionExists("Uninstall"));
 }
 
+// A key that cannot be made is a failure the caller hears of; the record keeps the entry.
 TEST_F(RegisterUninstallTest, AKeyThatCannotBeMadeLeavesOnlyTheRecord) {
   state.WriteNative("registry", "a file where the registry's folder belongs");
   TUnInstallInfo entry = Entry();
-  EXPECT_EQ(Register(entry, setup::CleanUpRecord()), platform::error::kSuccess);
+  EXPECT_NE(Register(entry, setup::CleanUpRecord()), platform::error::kSuccess);
   EXPECT_FALSE(platform::RegistryKeyExists(RootKey::kLocalMachine, setup::UninstallKeyPath("Norvane")));
   // The text is expanded only on its way into the registry.
   EXPECT_EQ(entry.UninstallString, "%SYSDIR%\\setup /CleanUp");
