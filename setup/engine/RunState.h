@@ -36,4 +36,9 @@ struct TRunState {
 // The one instance of the process.
 TRunState& RunState();
 
+// Whether the run removes an installation (run modes 1 and 4).
+inline bool IsCleanUpRun() {
+  return RunState().RunMode == rmCleanUp || RunState().RunMode == rmWorkStationCleanUp;
+}
+
 }  // namespace setup

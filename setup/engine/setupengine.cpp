@@ -31,8 +31,6 @@ std::string CurrentLogFileName() {
 
 bool IsRunMode(std::uint8_t mode) { return RunState().RunMode == mode; }
 
-bool IsCleanUpRun() { return IsRunMode(rmCleanUp) || IsRunMode(rmWorkStationCleanUp); }
-
 bool IsWorkStationInstall() { return IsRunMode(rmWorkStationSetup) || IsRunMode(rmWorkStationUpdate); }
 
 }  // namespace
@@ -546,8 +544,10 @@ void TSetupEngine::TakeUnpackOutcome(bool installed) {
   if (!installed) {
     if (monitor.AbortedByUser)
       StopByUser(" Aborted");
+    else if (monitor.FirstProblem().empty())
+      FailStep();
     else
-      Fail(monitor.FirstProblem().empty() ? GetStepName(fStep) + " did not succeed" : monitor.FirstProblem());
+      Fail(monitor.FirstProblem());
     return;
   }
   if (monitor.ProblemCount() > 0) Outcome.CountProblem(monitor.FirstProblem(), monitor.ProblemCount());

@@ -37,11 +37,6 @@ std::string From(const std::string& argument, std::size_t position) {
   return argument.size() >= position ? argument.substr(position - 1) : std::string();
 }
 
-bool IsCleanUpMode() {
-  const std::uint8_t mode = RunState().RunMode;
-  return mode == rmCleanUp || mode == rmWorkStationCleanUp;
-}
-
 // One row of the mode scan; true when the argument ends the scan.
 bool ScanArgument(const std::vector<std::string>& arguments, std::size_t index, const std::string& programFile,
                   TSetupEngine& engine) {
@@ -214,7 +209,7 @@ std::optional<TSwitchError> ParseSwitches(const std::vector<std::string>& argume
       PassOn(" /O");
     } else if (upper.starts_with("/S")) {
       run.SourcePath = WithoutQuotes(From(argument, 4));
-      if (!IsCleanUpMode()) {
+      if (!IsCleanUpRun()) {
         // Only the copy a hand-over made may delete itself: a program on the media that
         // was given such a switch by hand runs in place and leaves the media alone.
         run.DeleteOwnCopyAtExit = !run.SourcePath.empty() && IsHandOverCopy(programFile);
@@ -239,7 +234,7 @@ std::optional<TSwitchError> ParseSwitches(const std::vector<std::string>& argume
       run.IgnoreExternalVersionChecks = true;
       PassOn(" /X");
     } else if (upper == "/WORKSTATIONSETUP" || upper.starts_with("/WORKSTATIONUPDATE:") ||
-               core::EqualsNoCase(argument, run.ScriptFile) || IsCleanUpMode()) {
+               core::EqualsNoCase(argument, run.ScriptFile) || IsCleanUpRun()) {
       // Read by the mode scan, or ignored in a clean-up run.
     } else {
       return TSwitchError{argument};

@@ -34,8 +34,6 @@ void ChooseLanguage(const std::string& programFile) {
     localisation::SetLanguage(ReadScriptLanguage(false));
 }
 
-bool IsCleanUpRun() { return RunState().RunMode == rmCleanUp || RunState().RunMode == rmWorkStationCleanUp; }
-
 // Messages that reach the interface while nobody can see them go to standard error and,
 // once the engine knows whether it logs, to the log; a language module that cannot be
 // loaded stops the run with the message as its reason.
@@ -111,8 +109,8 @@ bool StartUp(TSetupEngine& engine, const std::string& programFile, const std::ve
     const std::string text = error->unknown
                                  ? core::Format(Text(IDS_UNKNOWN_SWITCH), {error->argument, FileNamePart(kFileName, programFile)})
                                  : core::Format(Text(error->text), {error->argument});
-    if (!engine.Silent && !AsksForSilentRun(arguments)) ShowMsgOk(Text(IDS_CAPTION_ERROR), text, mtError);
     if (AsksForSilentRun(arguments)) engine.Silent = engine.doLog = true;
+    if (!engine.Silent) ShowMsgOk(Text(IDS_CAPTION_ERROR), text, mtError);
     engine.Outcome.Fatal(text);
     return false;
   }
