@@ -22,6 +22,7 @@ MemIniFile::Span MemIniFile::Store(std::string_view piece) {
 void MemIniFile::Release(Span span) { liveLength_ -= span.length; }
 
 void MemIniFile::CompactWhenWasteful() {
+  ParseAll();
   if (text_.size() <= 2 * liveLength_ + 4096) return;
   std::string compact;
   compact.reserve(liveLength_);
@@ -45,7 +46,7 @@ void MemIniFile::AddLine(Section& section, Line line) {
 }
 
 // The key's line becomes the one read for its name, in place of the line that was.
-void MemIniFile::IndexKey(Section& section, std::size_t line) {
+void MemIniFile::IndexKey(const Section& section, std::size_t line) const {
   std::size_t held = 0;
   const bool added = section.keys.Add(
       View(section.lines[line].key), line, true, [&](std::size_t i) { return View(section.lines[i].key); }, &held);
@@ -53,13 +54,41 @@ void MemIniFile::IndexKey(Section& section, std::size_t line) {
   section.lines[line].indexed = true;
 }
 
-void MemIniFile::IndexKeys(Section& section) {
+void MemIniFile::IndexKeys(const Section& section) const {
   section.keys.Clear();
   section.keys.Reserve(section.lines.size());
   for (std::size_t i = 0; i < section.lines.size(); ++i) {
     section.lines[i].indexed = false;
     if (section.lines[i].hasValue) IndexKey(section, i);
   }
+}
+
+const MemIniFile::Section& MemIniFile::Parsed(const Section& section) const {
+  if (!section.unparsed) return section;
+  ForEachLine(View(*section.unparsed), TextEncoding::kUtf8, [&](const RawLine& raw) {
+    const std::string_view line = Trim(raw.content);
+    if (line.empty() || line.front() == ';') return;
+    Line parsed;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      parsed.key = SpanOf(line);
+    } else {
+      parsed.key = SpanOf(TrimRight(line.substr(0, equals)));
+      parsed.value = SpanOf(TrimLeft(line.substr(equals + 1)));
+      parsed.hasValue = true;
+    }
+    liveLength_ += parsed.key.length + parsed.value.length;
+    section.lines.push_back(parsed);
+  });
+  section.unparsed.reset();
+  --unparsed_;
+  // The section is indexed whole, in a table of its final size.
+  IndexKeys(section);
+  return section;
+}
+
+void MemIniFile::ParseAll() const {
+  for (std::size_t i = 0; unparsed_ != 0 && i < sections_.size(); ++i) Parsed(sections_[i]);
 }
 
 std::optional<std::size_t> MemIniFile::FindKey(const Section& section, std::string_view key) const {
@@ -91,28 +120,22 @@ void MemIniFile::LoadFromBytes(std::string_view bytes) {
   std::size_t markLength = 0;
   encoding_ = DetectEncoding(bytes, &markLength);
   text_ = DecodeText(bytes.substr(markLength), encoding_);
+  // Only the headers are found now: a section's lines are the text up to the next one.
+  const auto endSection = [&](std::size_t end) {
+    if (sections_.empty()) return;
+    Span& body = *sections_.back().unparsed;
+    body.length = end - body.offset;
+  };
   ForEachLine(text_, TextEncoding::kUtf8, [&](const RawLine& raw) {
     const std::string_view line = Trim(raw.content);
-    if (line.empty() || line.front() == ';') return;
-    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
-      sections_.emplace_back().name = Trim(line.substr(1, line.size() - 2));
-      return;
-    }
-    if (sections_.empty()) return;
-    Line parsed;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      parsed.key = SpanOf(line);
-    } else {
-      parsed.key = SpanOf(TrimRight(line.substr(0, equals)));
-      parsed.value = SpanOf(TrimLeft(line.substr(equals + 1)));
-      parsed.hasValue = true;
-    }
-    liveLength_ += parsed.key.length + parsed.value.length;
-    sections_.back().lines.push_back(parsed);
+    if (line.size() < 2 || line.front() != '[' || line.back() != ']') return;
+    endSection(SpanOf(raw.content).offset);
+    Section& section = sections_.emplace_back();
+    section.name = Trim(line.substr(1, line.size() - 2));
+    section.unparsed = Span{SpanOf(raw.content).offset + raw.content.size() + raw.lineBreak.size(), 0};
   });
-  // Each section is indexed whole, in a table of its final size.
-  for (Section& section : sections_) IndexKeys(section);
+  endSection(text_.size());
+  unparsed_ = sections_.size();
   IndexSections();
 }
 
@@ -124,6 +147,7 @@ std::string MemIniFile::ToBytes() const {
 std::string MemIniFile::Encode(TextEncoding& encoding) const {
   encoding = encoding_;
   // UTF-8 text, already with its mark when it stays UTF-8.
+  ParseAll();
   std::string text(encoding == TextEncoding::kUtf8 ? ByteOrderMark(encoding) : std::string_view());
   text.reserve(liveLength_ + 16 * sections_.size());
   for (const Section& section : sections_) {
@@ -183,7 +207,7 @@ void MemIniFile::IndexSections() {
 
 std::string MemIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
   const std::optional<std::size_t> found = IndexOf(section);
-  const std::optional<std::size_t> line = found ? FindKey(sections_[*found], key) : std::nullopt;
+  const std::optional<std::size_t> line = found ? FindKey(Parsed(sections_[*found]), key) : std::nullopt;
   return std::string(line ? View(sections_[*found].lines[*line].value) : def);
 }
 
@@ -191,17 +215,24 @@ bool MemIniFile::SectionExists(std::string_view section) const { return IndexOf(
 
 bool MemIniFile::ValueExists(std::string_view section, std::string_view key) const {
   const std::optional<std::size_t> found = IndexOf(section);
-  return found && FindKey(sections_[*found], key);
+  return found && FindKey(Parsed(sections_[*found]), key);
 }
 
 std::vector<std::string> MemIniFile::KeyNames(std::string_view section) const {
   std::vector<std::string> names;
   const std::optional<std::size_t> found = IndexOf(section);
   if (!found) return names;
+  const Section& parsed = Parsed(sections_[*found]);
+  names.reserve(parsed.keys.Size());
+  // Without a key that occurs twice, every valued line is a first occurrence.
+  const auto valued = std::count_if(parsed.lines.begin(), parsed.lines.end(),
+                                   [](const Line& line) { return line.hasValue; });
+  const bool repeated = static_cast<std::size_t>(valued) != parsed.keys.Size();
   NoCaseIndex seen;
   const auto nameAt = [&](std::size_t i) -> std::string_view { return names[i]; };
-  for (const Line& line : sections_[*found].lines) {
-    if (line.hasValue && seen.Add(View(line.key), names.size(), false, nameAt)) names.emplace_back(View(line.key));
+  for (const Line& line : parsed.lines) {
+    if (line.hasValue && (!repeated || seen.Add(View(line.key), names.size(), false, nameAt)))
+      names.emplace_back(View(line.key));
   }
   return names;
 }
@@ -220,8 +251,9 @@ std::vector<std::string> MemIniFile::SectionValues(std::string_view section) con
   std::vector<std::string> values;
   const std::optional<std::size_t> found = IndexOf(section);
   if (!found) return values;
-  values.reserve(sections_[*found].lines.size());
-  for (const Line& line : sections_[*found].lines) {
+  const Section& parsed = Parsed(sections_[*found]);
+  values.reserve(parsed.lines.size());
+  for (const Line& line : parsed.lines) {
     std::string value(View(line.key));
     if (line.hasValue) value.append("=").append(View(line.value));
     values.push_back(std::move(value));
@@ -259,6 +291,7 @@ void MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
 void MemIniFile::DeleteKeys(std::string_view section, const std::vector<std::string>& keys) {
   const std::optional<std::size_t> found = IndexOf(section);
   if (!found) return;
+  ParseAll();
   Section& target = sections_[*found];
   NoCaseIndex doomed;
   const auto keyAt = [&](std::size_t i) -> std::string_view { return keys[i]; };
@@ -280,6 +313,7 @@ void MemIniFile::DeleteKeys(std::string_view section, const std::vector<std::str
 
 void MemIniFile::EraseSection(std::string_view section) {
   if (!IndexOf(section)) return;
+  ParseAll();
   std::erase_if(sections_, [&](const Section& s) {
     if (!EqualsNoCase(s.name, section)) return false;
     for (const Line& line : s.lines) {
@@ -296,6 +330,7 @@ void MemIniFile::Clear() {
   byName_.Clear();
   text_.clear();
   liveLength_ = 0;
+  unparsed_ = 0;
 }
 
 }  // namespace core

@@ -83,11 +83,14 @@ class MemIniFile : public IniReader {
     bool hasValue = false;
     bool indexed = false;  // the last line of its key, the one the index points at
   };
+  // A loaded section's lines are parsed when the section is first read, so that a run
+  // that reads a few sections of a large file does not pay for the rest.
   struct Section {
     std::string name;
-    std::vector<Line> lines;
-    NoCaseIndex keys;                  // the last line of each key
+    mutable std::vector<Line> lines;
+    mutable NoCaseIndex keys;           // the last line of each key
     mutable std::size_t nextToTry = 0;  // the line after the last key found
+    mutable std::optional<Span> unparsed;  // the text of its lines, until they are parsed
   };
 
   std::string_view View(Span span) const { return std::string_view(text_).substr(span.offset, span.length); }
@@ -98,8 +101,12 @@ class MemIniFile : public IniReader {
   void CompactWhenWasteful();
 
   void AddLine(Section& section, Line line);
-  void IndexKey(Section& section, std::size_t line);
-  void IndexKeys(Section& section);
+  void IndexKey(const Section& section, std::size_t line) const;
+  void IndexKeys(const Section& section) const;
+  // The section with its lines parsed; every read of lines goes through it.
+  const Section& Parsed(const Section& section) const;
+  // Before a change: every section parsed, so that the text's live length is known.
+  void ParseAll() const;
   std::optional<std::size_t> FindKey(const Section& section, std::string_view key) const;
   std::optional<std::size_t> IndexOf(std::string_view section) const;
   Section& FindOrAdd(std::string_view section);
@@ -114,8 +121,9 @@ class MemIniFile : public IniReader {
   // Every key and value lives in text_ (after loading, the file's decoded text), so a
   // hundred thousand keys cost no allocation each and stay close together in memory.
   std::string text_;
-  std::size_t liveLength_ = 0;     // the bytes of text_ spans refer to
+  mutable std::size_t liveLength_ = 0;  // the bytes of text_ the parsed spans refer to
   std::vector<Section> sections_;  // file order
+  mutable std::size_t unparsed_ = 0;  // sections whose lines are not parsed yet
   NoCaseIndex byName_;             // the last section of each name
 };
 

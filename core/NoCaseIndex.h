@@ -45,6 +45,8 @@ class NoCaseIndex {
     return true;
   }
 
+  std::size_t Size() const { return count_; }
+
   void Clear() {
     slots_.clear();
     count_ = 0;

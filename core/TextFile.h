@@ -54,17 +54,34 @@ inline char16_t CodeUnitAt(std::string_view bytes, std::size_t pos, TextEncoding
 // CR LF, LF or CR in code units of the encoding.
 template <class OnLine>
 void ForEachLine(std::string_view bytes, TextEncoding encoding, OnLine&& onLine) {
-  const std::size_t unit = encoding == TextEncoding::kUtf16LE || encoding == TextEncoding::kUtf16BE ? 2 : 1;
+  const bool wide = encoding == TextEncoding::kUtf16LE || encoding == TextEncoding::kUtf16BE;
+  if (!wide) {
+    // Byte text is split by searching for the breaks, which keeps a record of many
+    // thousand lines quick to read.
+    std::size_t start = 0;
+    std::size_t lf = bytes.find('\n');  // the next LF at or after start; found again once passed
+    while (start < bytes.size()) {
+      if (lf != std::string_view::npos && lf < start) lf = bytes.find('\n', start);
+      const std::size_t cr = bytes.substr(0, lf).find('\r', start);
+      if (lf == std::string_view::npos && cr == std::string_view::npos) break;
+      const std::size_t pos = cr != std::string_view::npos ? cr : lf;
+      const std::size_t end = cr != std::string_view::npos && cr + 1 != lf ? cr + 1 : lf + 1;
+      onLine(RawLine{bytes.substr(start, pos - start), bytes.substr(pos, end - pos)});
+      start = end;
+    }
+    if (start < bytes.size()) onLine(RawLine{bytes.substr(start), {}});
+    return;
+  }
   std::size_t start = 0;
   std::size_t pos = 0;
-  while (pos + unit <= bytes.size()) {
+  while (pos + 2 <= bytes.size()) {
     const char16_t c = CodeUnitAt(bytes, pos, encoding);
     if (c != u'\r' && c != u'\n') {
-      pos += unit;
+      pos += 2;
       continue;
     }
-    std::size_t end = pos + unit;
-    if (c == u'\r' && end + unit <= bytes.size() && CodeUnitAt(bytes, end, encoding) == u'\n') end += unit;
+    std::size_t end = pos + 2;
+    if (c == u'\r' && end + 2 <= bytes.size() && CodeUnitAt(bytes, end, encoding) == u'\n') end += 2;
     onLine(RawLine{bytes.substr(start, pos - start), bytes.substr(pos, end - pos)});
     start = pos = end;
   }

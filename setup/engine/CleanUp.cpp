@@ -9,7 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/ProfileIniFile.h"
 #include "core/Text.h"
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
@@ -169,8 +168,7 @@ class TCleanUpRun {
   // Processes pending messages; whether the user has stopped the clean-up.
   bool Stopped() const;
   void Show(std::size_t line, const std::string& text, TStepMessage message);
-  std::vector<std::string> CleanUpFileList(const core::IniReader& diskRecord, const std::string& key,
-                                           const std::string& folder);
+  std::vector<std::string> CleanUpFileList(const std::string& key, const std::string& folder);
   std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& mask) const;
   // Deletes the folder's files with their backups; false when the user stopped.
   bool DeleteFolderFiles(const std::string& folder, const std::vector<std::string>& names);
@@ -289,9 +287,8 @@ std::vector<std::string> TCleanUpRun::MatchingFiles(const std::string& folder, c
 
 // The section's names with each mask replaced by its first match and the further
 // matches appended; a mask without match is dropped. A stop leaves the rest as listed.
-std::vector<std::string> TCleanUpRun::CleanUpFileList(const core::IniReader& diskRecord, const std::string& key,
-                                                      const std::string& folder) {
-  const std::vector<std::string> keys = diskRecord.KeyNames(key);
+std::vector<std::string> TCleanUpRun::CleanUpFileList(const std::string& key, const std::string& folder) {
+  const std::vector<std::string> keys = record_.KeyNames(key);
   std::vector<std::string> list;
   std::vector<std::string> appended;
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -350,12 +347,9 @@ void TCleanUpRun::DeleteRecordedFile(const TNameFolders::TNameFolder& holder, co
 void TCleanUpRun::DeleteRecordedFiles() {
   cleanUpSubDirList_ = record_.KeyNames(kDirectoriesSection);
   engine_.InfoLines() = {StepText(IDS_REMOVING), ""};
-  // The names of a folder are read from the file as it is stored.
-  core::ProfileIniFile diskRecord(RunState().ScriptFile);
-  diskRecord.Load();
   for (const std::string& key : cleanUpSubDirList_) {
     const std::string folder = ExpandFolderKey(key);
-    if (guard_.MayDeleteFilesIn(folder) && !DeleteFolderFiles(folder, CleanUpFileList(diskRecord, key, folder)))
+    if (guard_.MayDeleteFilesIn(folder) && !DeleteFolderFiles(folder, CleanUpFileList(key, folder)))
       return;
     if (Stopped()) return;
   }
