@@ -35,16 +35,6 @@ enum class TKind {
 
 bool EndsWithBackslash(std::string_view text) { return !text.empty() && text.back() == '\\'; }
 
-// A lead byte and the continuation bytes after it. Folded on its own such a piece folds
-// as it does inside the whole text, whether it is valid UTF-8 or not.
-std::size_t PieceLength(std::string_view text, std::size_t pos) {
-  std::size_t end = pos + 1;
-  if (static_cast<unsigned char>(text[pos]) >= 0xC0) {
-    while (end < text.size() && end - pos < 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  }
-  return end - pos;
-}
-
 // Bytes of the text at pos that equal the folded name without regard to case; 0 when
 // they do not.
 std::size_t MatchLength(std::string_view text, std::size_t pos, std::string_view foldedName) {
@@ -58,7 +48,8 @@ std::size_t MatchLength(std::string_view text, std::size_t pos, std::string_view
       ++i, ++j;
       continue;
     }
-    const std::size_t length = PieceLength(text, i);
+    // One decoding step folds on its own as it does inside the whole text.
+    const std::size_t length = core::DecodeUtf8(text, i).length;
     const std::string folded = core::FoldCase(text.substr(i, length));
     if (foldedName.compare(j, folded.size(), folded) != 0) return 0;
     i += length;
