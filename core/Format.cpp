@@ -103,16 +103,6 @@ std::string FormatNumber(const Placeholder& p, std::int64_t value) {
   return negative ? "-" + digits : digits;
 }
 
-// The first `count` characters of a UTF-8 text.
-std::string_view FirstCharacters(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t seen = 0; pos < text.size() && seen < count; ++seen) {
-    ++pos;
-    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
-  }
-  return text.substr(0, pos);
-}
-
 void AppendPadded(std::string& out, const Placeholder& p, std::string_view value) {
   const std::size_t length = CodePointCount(value);
   const std::size_t padding = p.width > length ? p.width - length : 0;
@@ -160,7 +150,7 @@ std::string Format(std::string_view pattern, const std::vector<FormatArg>& args,
     }
     const FormatArg& arg = args[argIndex];
     if (wantsText) {
-      AppendPadded(out, *p, p->precision ? FirstCharacters(arg.Text(), *p->precision) : std::string_view(arg.Text()));
+      AppendPadded(out, *p, p->precision ? FirstCodePoints(arg.Text(), *p->precision) : std::string_view(arg.Text()));
     } else {
       AppendPadded(out, *p, FormatNumber(*p, arg.Number()));
     }

@@ -5,21 +5,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CaseFold.h"
+#include "platform/Utf8.h"
+
 namespace core {
 
-// Unicode simple case folding (one code point to one code point) over Basic Latin,
-// Latin-1, Latin Extended-A, the Greek alphabet and Cyrillic; other code points fold to
-// themselves.
-char32_t FoldCodePoint(char32_t c);
-
-// The folded form of a UTF-8 text. Bytes that are not valid UTF-8 are kept as they are.
-std::string FoldCase(std::string_view text);
-
-// Comparisons without regard to case (folded code point by code point; invalid bytes
-// compare by value, after every code point).
-bool EqualsNoCase(std::string_view a, std::string_view b);
-int CompareNoCase(std::string_view a, std::string_view b);
-std::size_t HashNoCase(std::string_view text);
+// The path view below folds names exactly as the INI keys here do, so case folding and
+// UTF-8 stepping have their one implementation in the platform layer.
+using platform::AppendUtf8;
+using platform::CompareNoCase;
+using platform::DecodeUtf8;
+using platform::EqualsNoCase;
+using platform::FoldCase;
+using platform::FoldCodePoint;
+using platform::HashNoCase;
+using platform::Utf8Step;
 
 // Hash and equality for unordered containers keyed without regard to case; both accept
 // string views, so lookups need no temporary string.
@@ -48,16 +48,7 @@ std::string SanitizeUtf8(std::string_view text);
 // Number of code points (an invalid byte counts as one).
 std::size_t CodePointCount(std::string_view text);
 
-// One step of UTF-8 decoding: the code point at pos and the length of its sequence. An
-// invalid byte decodes as U+FFFD of length 1 with valid false.
-struct Utf8Step {
-  char32_t value;
-  std::size_t length;
-  bool valid;
-};
-Utf8Step DecodeUtf8(std::string_view text, std::size_t pos);
-
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t c);
+// The first count code points of a text (an invalid byte counts as one).
+std::string_view FirstCodePoints(std::string_view text, std::size_t count);
 
 }  // namespace core

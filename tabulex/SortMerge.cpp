@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/Lists.h"
+#include "core/NaturalOrder.h"
 #include "tabulex/Exceptions.h"
-#include "tabulex/NaturalOrder.h"
 #include "tabulex/Strings.h"
 
 namespace tabulex {
@@ -56,7 +56,7 @@ class GoesAfter {
     for (std::size_t k = 0; k < keyCount_; ++k) {
       const std::string& a = upper.cells[k];
       const std::string& b = lower.cells[k];
-      const int order = NaturalCompare(a, b);
+      const int order = core::NaturalCompare(a, b);
       if (order != 0) return order > 0;
       if (a != b) return false;
     }

@@ -68,6 +68,11 @@ std::optional<std::int64_t> ParseInteger(std::string_view text, std::uint64_t li
 
 }  // namespace
 
+std::string ShortString(std::string_view text) {
+  constexpr std::size_t kShortStringLength = 255;
+  return std::string(core::FirstCodePoints(text, kShortStringLength));
+}
+
 std::string UpperCase(std::string_view text) {
   const auto& upper = UpperTable();
   std::string result;
@@ -78,12 +83,6 @@ std::string UpperCase(std::string_view text) {
     pos += c.length;
   }
   return result;
-}
-
-std::string CutToCharacters(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t n = 0; n < count && pos < text.size(); ++n) pos += core::DecodeUtf8(text, pos).length;
-  return std::string(text.substr(0, pos));
 }
 
 bool IsDecimalDigits(std::string_view text) {

@@ -12,9 +12,8 @@ namespace tabulex {
 // Upper case of every letter that has one (Latin, Greek, Cyrillic).
 std::string UpperCase(std::string_view text);
 
-// A short string of the plug-in interface: at most 255 characters.
-inline constexpr std::size_t kShortStringLength = 255;
-std::string CutToCharacters(std::string_view text, std::size_t count);
+// A short string of the plug-in interface: the text's first 255 characters.
+std::string ShortString(std::string_view text);
 
 // A non-empty run of the decimal digits 0-9 and nothing else.
 bool IsDecimalDigits(std::string_view text);

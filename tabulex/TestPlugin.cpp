@@ -45,7 +45,7 @@ std::uint32_t TTestPlugin::Release() {
   return count;
 }
 
-std::string TTestPlugin::Get_ParamString() { return CutToCharacters(FParamStr, kShortStringLength); }
+std::string TTestPlugin::Get_ParamString() { return ShortString(FParamStr); }
 
 void TTestPlugin::Set_ParamString(const std::string& Value) { FParamStr = Value; }
 
@@ -68,7 +68,7 @@ void TTestPlugin::Set_NorvaneApplication(INorvaneApplication* NorvaneApplication
 
 void TTestPlugin::SetDirectories(const std::string&, const std::string&) {}
 
-std::string TTestPlugin::GetLastError() { return CutToCharacters(FLastError, kShortStringLength); }
+std::string TTestPlugin::GetLastError() { return ShortString(FLastError); }
 
 bool TTestPlugin::ProjectIsOpen() {
   if (!FNorvaneApplication) throw Exception("The host has not handed its application object to the plug-in.");

@@ -4,14 +4,15 @@
 #include <pugixml.hpp>
 
 #include "lexmod/LexmodStrings.h"
+#include "platform/DateTime.h"
 #include "platform/Encoding.h"
 #include "platform/FileSystem.h"
+#include "platform/System.h"
 #include "tabulex/Environment.h"
 #include "tabulex/Exceptions.h"
 #include "tabulex/ListBuilding.h"
 #include "tabulex/PluginState.h"
 #include "tabulex/Strings.h"
-#include "tabulex/SystemDateTime.h"
 
 namespace tabulex {
 
@@ -106,7 +107,8 @@ bool WriteXmlFile(const std::string& fileName, const TGrid& grid, bool header) {
   root.append_attribute("GenerateByModule") = (Text(lexmodstrings::IDS_CAPTION) + " V1.07 DLL").c_str();
   root.append_attribute("AutoProject") = ActiveProjectFileName().c_str();
   root.append_attribute("ListID") = plugin.listIdentifier.c_str();
-  root.append_attribute("Time") = CurrentDateTimeText().c_str();
+  const std::string time = platform::DateTimeText(platform::CurrentLocalTime(), platform::GetThreadLocale());
+  root.append_attribute("Time") = time.c_str();
 
   std::size_t first = 0;
   if (header && !grid.empty()) {

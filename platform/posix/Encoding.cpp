@@ -8,7 +8,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/posix/CaseFold.h"
+#include "platform/Utf8.h"
 #include "platform/posix/Settings.h"
 
 namespace platform {
@@ -130,10 +130,10 @@ std::string Convert(iconv_t cd, std::string_view input, OnInvalid onInvalid) {
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string result;
   result.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::uint32_t c = 0;
-    if (!posix::DecodeUtf8(text, &pos, &c)) c = kReplacement;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Step step = DecodeUtf8(text, pos);
+    pos += step.length;
+    std::uint32_t c = step.value;  // U+FFFD for an invalid byte
     if (c >= 0x10000) {
       c -= 0x10000;
       result.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
@@ -156,7 +156,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = kReplacement;  // unpaired surrogate
     }
-    posix::AppendUtf8(&result, c);
+    AppendUtf8(result, c);
   }
   return result;
 }
@@ -174,16 +174,15 @@ std::string Utf8ToCodePage(std::string_view text, std::uint32_t codePage, bool* 
   const std::uint32_t undefined = MapsUndefinedC1Bytes(codePage) ? UndefinedC1Bytes(codePage) : 0;
   // A character the code page cannot hold (or bytes that are not UTF-8) becomes '?'.
   const auto onInvalid = [&](std::size_t position, std::string* output) -> std::size_t {
-    std::size_t next = position;
-    std::uint32_t c = 0;
-    const bool valid = posix::DecodeUtf8(text, &next, &c);
-    if (valid && IsC1(c) && (undefined & (1u << (c - 0x80))) != 0) {
+    const Utf8Step step = DecodeUtf8(text, position);
+    const std::uint32_t c = step.value;
+    if (step.valid && IsC1(c) && (undefined & (1u << (c - 0x80))) != 0) {
       output->push_back(static_cast<char>(c));
     } else {
       complete = false;
       output->push_back('?');
     }
-    return next - position;
+    return step.length;
   };
   const bool converted =
       TheConverters().With(codePage, true, [&](iconv_t cd) { result = Convert(cd, text, onInvalid); });
@@ -191,11 +190,11 @@ std::string Utf8ToCodePage(std::string_view text, std::uint32_t codePage, bool* 
     // Without the conversion only ASCII is certain.
     result.clear();
     for (std::size_t pos = 0; pos < text.size();) {
-      std::uint32_t c = 0;
-      const bool valid = posix::DecodeUtf8(text, &pos, &c);
-      const bool ascii = valid && c < 0x80;
-      result.push_back(ascii ? static_cast<char>(c) : '?');
+      const Utf8Step step = DecodeUtf8(text, pos);
+      const bool ascii = step.valid && step.value < 0x80;
+      result.push_back(ascii ? static_cast<char>(step.value) : '?');
       complete = complete && ascii;
+      pos += step.length;
     }
   }
   if (lossless) *lossless = complete;
@@ -208,7 +207,7 @@ std::string CodePageToUtf8(std::string_view bytes, std::uint32_t codePage) {
   // A byte the code page does not define becomes U+FFFD.
   const auto onInvalid = [&](std::size_t position, std::string* output) -> std::size_t {
     const auto byte = static_cast<unsigned char>(bytes[position]);
-    posix::AppendUtf8(output, mapsC1 && IsC1(byte) ? byte : kReplacement);
+    AppendUtf8(*output, mapsC1 && IsC1(byte) ? byte : kReplacement);
     return 1;
   };
   const bool converted =
@@ -219,7 +218,7 @@ std::string CodePageToUtf8(std::string_view bytes, std::uint32_t codePage) {
       if (static_cast<unsigned char>(byte) < 0x80)
         result.push_back(byte);
       else
-        posix::AppendUtf8(&result, kReplacement);
+        AppendUtf8(result, kReplacement);
     }
   }
   return result;

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/CaseFold.h"
 #include "platform/FileSystem.h"
 #include "platform/posix/AtomicSave.h"
 #include "platform/posix/Attributes.h"
-#include "platform/posix/CaseFold.h"
 #include "platform/posix/Native.h"
 #include "platform/posix/PathView.h"
 
@@ -94,7 +94,7 @@ bool IsReadOnlyFile(const struct stat& st) { return S_ISREG(st.st_mode) && posix
 // Renames source to the target name whose case differs only (one entry, two spellings).
 bool IsCaseVariant(const std::string& sourceNative, const std::string& targetNative) {
   return posix::NativeParent(sourceNative) == posix::NativeParent(targetNative) &&
-         posix::EqualsIgnoringCase(posix::NativeName(sourceNative), posix::NativeName(targetNative));
+         EqualsNoCase(posix::NativeName(sourceNative), posix::NativeName(targetNative));
 }
 
 ErrorCode MoveNative(const std::string& sourceNative, const struct stat& source, const std::string& targetNative) {

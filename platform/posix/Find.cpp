@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/CaseFold.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 #include "platform/posix/Attributes.h"
-#include "platform/posix/CaseFold.h"
 #include "platform/posix/Native.h"
 #include "platform/posix/PathView.h"
 
@@ -24,14 +25,13 @@ constexpr char32_t kDosDot = 0x110004;   // a point, or nothing at the end
 // Folded code points; bytes that are not UTF-8 keep their own distinct values.
 std::u32string Decode(std::string_view text) {
   std::u32string decoded;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    std::uint32_t c = 0;
-    if (posix::DecodeUtf8(text, &pos, &c))
-      decoded.push_back(static_cast<char32_t>(posix::FoldCodePoint(c)));
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Step step = DecodeUtf8(text, pos);
+    if (step.valid)
+      decoded.push_back(FoldCodePoint(step.value));
     else
-      decoded.push_back(static_cast<char32_t>(0xDC00 + static_cast<unsigned char>(text[start])));
+      decoded.push_back(static_cast<char32_t>(0xDC00 + static_cast<unsigned char>(text[pos])));
+    pos += step.length;
   }
   return decoded;
 }
@@ -173,8 +173,8 @@ std::vector<FindData> FindFiles(const std::string& pattern, std::uint32_t attrib
   }
   ::closedir(dir);
   std::sort(found.begin(), found.end(), [](const FindData& a, const FindData& b) {
-    const std::string foldedA = posix::FoldCase(a.name);
-    const std::string foldedB = posix::FoldCase(b.name);
+    const std::string foldedA = FoldCase(a.name);
+    const std::string foldedB = FoldCase(b.name);
     return foldedA != foldedB ? foldedA < foldedB : a.name < b.name;
   });
   return found;

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/CaseFold.h"
 #include "platform/FileSystem.h"
-#include "platform/posix/CaseFold.h"
 #include "platform/posix/Native.h"
 #include "platform/posix/PathView.h"
 
@@ -58,7 +58,7 @@ bool FolderEntries::Listed() {
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    entries_[posix::FoldCase(name)].push_back({std::string(name), IsListedFolder(fd, *entry)});
+    entries_[FoldCase(name)].push_back({std::string(name), IsListedFolder(fd, *entry)});
   }
   ::closedir(dir);
   listed_ = true;
@@ -67,7 +67,7 @@ bool FolderEntries::Listed() {
 
 std::optional<FolderEntries::Entry> FolderEntries::Find(const std::string& name) {
   if (!Listed()) return std::nullopt;
-  const auto found = entries_.find(posix::FoldCase(name));
+  const auto found = entries_.find(FoldCase(name));
   if (found == entries_.end() || found->second.empty()) return std::nullopt;
   const std::vector<Entry>& variants = found->second;
   for (const Entry& entry : variants)
@@ -99,7 +99,7 @@ ErrorCode FolderEntries::DeleteFile(const std::string& name) {
 
 void FolderEntries::Forget(const std::string& storedName) {
   if (!listed_) return;
-  const auto variants = entries_.find(posix::FoldCase(storedName));
+  const auto variants = entries_.find(FoldCase(storedName));
   if (variants != entries_.end())
     std::erase_if(variants->second, [&](const Entry& entry) { return entry.name == storedName; });
 }

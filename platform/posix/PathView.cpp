@@ -8,8 +8,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/CaseFold.h"
 #include "platform/FileSystem.h"
-#include "platform/posix/CaseFold.h"
 #include "platform/posix/Native.h"
 #include "platform/posix/Settings.h"
 

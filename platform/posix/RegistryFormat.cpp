@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/posix/CaseFold.h"
+#include "platform/CaseFold.h"
+#include "platform/Utf8.h"
 
 namespace platform::posix {
 
@@ -35,7 +36,7 @@ std::string FromUtf16(std::string_view bytes, bool littleEndian) {
         i += 2;
       }
     }
-    AppendUtf8(&text, c);
+    AppendUtf8(text, c);
   }
   if (i < bytes.size()) text.push_back(bytes[i]);
   return text;
@@ -271,7 +272,7 @@ class Reader {
     const bool deletion = line.starts_with("[-");
     if (line.size() >= 2 && line.back() == ']') {
       const std::vector<std::string> names = SplitPath(line.substr(deletion ? 2 : 1, line.size() - (deletion ? 3 : 2)));
-      if (!names.empty() && EqualsIgnoringCase(names.front(), file_->root.Name())) {
+      if (!names.empty() && EqualsNoCase(names.front(), file_->root.Name())) {
         if (!deletion) {
           key_ = &file_->root;
           for (std::size_t n = 1; n < names.size(); ++n) key_ = key_->AddChild(names[n]);

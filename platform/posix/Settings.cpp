@@ -6,8 +6,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/CaseFold.h"
 #include "platform/System.h"
-#include "platform/posix/CaseFold.h"
 #include "platform/posix/Native.h"
 #include "platform/posix/PathView.h"
 

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "platform/posix/AtomicSave.h"
 #include "platform/posix/Attributes.h"
-#include "platform/posix/CaseFold.h"
 #include "platform/posix/Native.h"
 #include "platform/posix/PathView.h"
 
@@ -105,7 +105,7 @@ struct TargetFolder::State {
 
   ErrorCode LookUp(Folder& folder, const std::string& name, Entry* entry) const {
     if (folder.ours) {
-      const auto known = folder.names.find(posix::FoldCase(name));
+      const auto known = folder.names.find(FoldCase(name));
       entry->native = posix::JoinNative(folder.native, known == folder.names.end() ? name : known->second);
       entry->exists = known != folder.names.end() && ::lstat(entry->native.c_str(), &entry->status) == 0;
     } else {
@@ -130,7 +130,7 @@ struct TargetFolder::State {
     Folder* folder = &folders.at("");
     std::string key;
     for (std::size_t i = 0; i < count; ++i) {
-      const std::string folded = posix::FoldCase(parts[i]);
+      const std::string folded = FoldCase(parts[i]);
       key += '\\';
       key += folded;
       if (const auto known = folders.find(key); known != folders.end()) {
@@ -263,7 +263,7 @@ ErrorCode TargetFolder::CreateFile(const std::string& relative, TargetFile& file
     if (const ErrorCode e = posix::CreateTemporaryBeside(entry.native, &fd, &file.temporary_); e != error::kSuccess)
       return e;
   }
-  if (folder->ours) folder->names.emplace(posix::FoldCase(parts.back()), parts.back());
+  if (folder->ours) folder->names.emplace(FoldCase(parts.back()), parts.back());
   file.handle_ = fd;
   file.replaces_ = false;
   file.target_ = std::move(entry.native);

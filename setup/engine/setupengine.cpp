@@ -1,9 +1,9 @@
 #include "setup/engine/setupengine.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "lexmod/SetupStrings.h"
+#include "platform/DateTime.h"
 #include "platform/System.h"
 #include "setup/engine/LogFile.h"
 #include "setup/engine/RunState.h"
@@ -23,10 +23,7 @@ namespace {
 using namespace setupstrings;
 
 std::string CurrentLogFileName() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (const std::tm* converted = std::localtime(&now)) local = *converted;
-  return MakeLogFileName(platform::GetTempFolder(), platform::GetModuleFileName(), local);
+  return MakeLogFileName(platform::GetTempFolder(), platform::GetModuleFileName(), platform::CurrentLocalTime());
 }
 
 bool IsRunMode(std::uint8_t mode) { return RunState().RunMode == mode; }
@@ -275,17 +272,14 @@ void TSetupEngine::DoDeftCust() {
   if (!Notify(saUpdate, smNone)) ExecuteUseDefaultOptions();
 }
 
-void TSetupEngine::ExecuteUseDefaultOptions() {
-  Log("   Use Default Options");
-  Installsize = fWork->UseOptions(*this, false);
-  NextStep = stVerifyUserRights;
-  ExecuteStep();
-}
+void TSetupEngine::ExecuteUseDefaultOptions() { UseOptions("   Use Default Options", false, stVerifyUserRights); }
 
-void TSetupEngine::ExecuteUseCustomOptions() {
-  Log("   Use Custom Options");
-  Installsize = fWork->UseOptions(*this, true);
-  NextStep = stIoptions;
+void TSetupEngine::ExecuteUseCustomOptions() { UseOptions("   Use Custom Options", true, stIoptions); }
+
+void TSetupEngine::UseOptions(const char* logLine, bool custom, TStepTypes next) {
+  Log(logLine);
+  Installsize = fWork->UseOptions(*this, custom);
+  NextStep = next;
   ExecuteStep();
 }
 

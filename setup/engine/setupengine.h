@@ -182,6 +182,8 @@ class TSetupEngine {
   void Continue(bool now);
   // What the unpacking told its monitor: an aborted run ends, skipped files count.
   void TakeUnpackOutcome(bool installed);
+  // Applies the default or the custom options and goes on with the step after them.
+  void UseOptions(const char* logLine, bool custom, TStepTypes next);
 
   void DoStart();
   void DoAppRunTest();

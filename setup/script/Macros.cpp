@@ -1,11 +1,11 @@
 #include "setup/script/Macros.h"
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "core/Text.h"
+#include "platform/DateTime.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "setup/engine/RunState.h"
@@ -17,7 +17,6 @@
 namespace setup {
 namespace {
 
-constexpr std::uint16_t kDanish = 1030;
 constexpr const char* kWindowsKey = "Software\\Microsoft\\Windows\\CurrentVersion";
 
 // The built-in macros a script may escape as $NAME$, in the order the escapes are undone.
@@ -35,16 +34,6 @@ enum class TKind {
 
 bool EndsWithBackslash(std::string_view text) { return !text.empty() && text.back() == '\\'; }
 
-// A lead byte and the continuation bytes after it. Folded on its own such a piece folds
-// as it does inside the whole text, whether it is valid UTF-8 or not.
-std::size_t PieceLength(std::string_view text, std::size_t pos) {
-  std::size_t end = pos + 1;
-  if (static_cast<unsigned char>(text[pos]) >= 0xC0) {
-    while (end < text.size() && end - pos < 4 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  }
-  return end - pos;
-}
-
 // Bytes of the text at pos that equal the folded name without regard to case; 0 when
 // they do not.
 std::size_t MatchLength(std::string_view text, std::size_t pos, std::string_view foldedName) {
@@ -58,7 +47,8 @@ std::size_t MatchLength(std::string_view text, std::size_t pos, std::string_view
       ++i, ++j;
       continue;
     }
-    const std::size_t length = PieceLength(text, i);
+    // One decoding step folds on its own as it does inside the whole text.
+    const std::size_t length = core::DecodeUtf8(text, i).length;
     const std::string folded = core::FoldCase(text.substr(i, length));
     if (foldedName.compare(j, folded.size(), folded) != 0) return 0;
     i += length;
@@ -253,7 +243,8 @@ core::IoResult ExpandMacros(const TMacroOption* option, const TMacroSubOption* s
     if (WSUpdateFile().empty()) created = CreateWSUpdateFile();
     return WSUpdateFile();
   });
-  Replace(text, "%NOW%", TKind::kInsert, [] { return NowText(CurrentLocalTime(), platform::GetThreadLocale()); });
+  Replace(text, "%NOW%", TKind::kInsert,
+          [] { return NowText(platform::CurrentLocalTime(), platform::GetThreadLocale()); });
   ExpandUserVariables(text);
   text = ExpandSysDir(text);  // a copy: text may be the run state's own SystemPath
   UndoEscapes(text);
@@ -289,29 +280,9 @@ void EncodeSystemFolder(std::string& text) {
   }
 }
 
-std::tm CurrentLocalTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (const std::tm* converted = std::localtime(&now)) local = *converted;
-  return local;
-}
-
 std::string NowText(const std::tm& time, std::uint16_t localeId) {
-  const int year = time.tm_year + 1900;
-  const int month = time.tm_mon + 1;
-  char date[48];
-  char clock[48];
-  if (localeId == kDanish) {
-    std::snprintf(date, sizeof date, "%02d-%02d-%04d", time.tm_mday, month, year);
-    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", time.tm_hour, time.tm_min, time.tm_sec);
-  } else {
-    const int hour = time.tm_hour % 12 == 0 ? 12 : time.tm_hour % 12;
-    std::snprintf(date, sizeof date, "%d/%d/%04d", month, time.tm_mday, year);
-    std::snprintf(clock, sizeof clock, "%d:%02d:%02d %s", hour, time.tm_min, time.tm_sec,
-                  time.tm_hour < 12 ? "AM" : "PM");
-  }
   const bool midnight = time.tm_hour == 0 && time.tm_min == 0 && time.tm_sec == 0;
-  return midnight ? std::string(date) : std::string(date) + " " + clock;
+  return midnight ? platform::ShortDateText(time, localeId) : platform::DateTimeText(time, localeId);
 }
 
 }  // namespace setup

@@ -50,8 +50,6 @@ std::string ExpandSysDir(std::string text);
 // "%SYSDIR%". Only an occurrence that ends where a folder name ends is encoded.
 void EncodeSystemFolder(std::string& text);
 
-// The local date and time now.
-std::tm CurrentLocalTime();
 // "%NOW%": the short date, a blank and the long time of the locale (Danish, 1030:
 // "05-03-2024 14:07:09", every other locale as English (United States): "3/5/2024
 // 2:07:09 PM"); the time is left out at exactly midnight.

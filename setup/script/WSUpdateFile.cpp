@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/MemIniFile.h"
+#include "platform/DateTime.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/RunState.h"
-#include "setup/script/Macros.h"
 #include "setup/services/PathUtils.h"
 
 namespace setup {
@@ -40,7 +40,7 @@ std::string FreeWSUpdateFileName(const std::string& folder, const std::string& s
 }
 
 core::IoResult CreateWSUpdateFile() {
-  const std::string stamp = WSUpdateStamp(CurrentLocalTime());
+  const std::string stamp = WSUpdateStamp(platform::CurrentLocalTime());
   WSUpdateFileName() = FreeWSUpdateFileName(RunState().SystemPath, stamp);
   core::MemIniFile file(WSUpdateFileName());
   file.WriteString("WorkStation Update", "created", stamp);

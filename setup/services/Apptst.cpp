@@ -16,16 +16,6 @@ constexpr std::size_t kMaxWindowText = 255;  // characters
 
 std::string runningAppName;
 
-// The first `count` characters of a UTF-8 text.
-std::string_view FirstCharacters(std::string_view text, std::size_t count) {
-  std::size_t i = 0;
-  for (; i < text.size() && count > 0; --count) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-  }
-  return text.substr(0, i);
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   // Folding maps one code point to one, so the folded prefix is the prefix of the fold.
   return core::FoldCase(text).starts_with(core::FoldCase(prefix));
@@ -58,8 +48,8 @@ const TAppObj* FindRunningApp(const std::vector<TAppObj>& entries,
                               const std::vector<platform::TopLevelWindow>& windows) {
   if (entries.empty()) return nullptr;
   for (const auto& window : windows) {
-    const std::string_view className = FirstCharacters(window.className, kMaxWindowText);
-    const std::string_view title = FirstCharacters(window.title, kMaxWindowText);
+    const std::string_view className = core::FirstCodePoints(window.className, kMaxWindowText);
+    const std::string_view title = core::FirstCodePoints(window.title, kMaxWindowText);
     for (const auto& entry : entries)
       if (Matches(entry, className, title)) return &entry;
   }

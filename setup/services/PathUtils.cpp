@@ -1,25 +1,17 @@
 #include "setup/services/PathUtils.h"
 
+#include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
 
 namespace setup {
 namespace {
 
-// Byte length of the UTF-8 sequence that starts with lead.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
 // Byte length of the path's first two characters when the second is the first colon
 // (a drive letter position), else 0.
 std::size_t DriveColonEnd(const std::string& path) {
   if (path.empty()) return 0;
-  const std::size_t first = SequenceLength(static_cast<unsigned char>(path[0]));
+  const std::size_t first = core::DecodeUtf8(path, 0).length;
   if (first >= path.size() || path[first] != ':') return 0;
   return first + 1;
 }

@@ -1,34 +1,15 @@
-// Natural order, sorting by key columns and merging of neighbouring rows.
+// Sorting by key columns and merging of neighbouring rows.
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "core/NaturalOrder.h"
 #include "tabulex/Exceptions.h"
-#include "tabulex/NaturalOrder.h"
 #include "tabulex/SortMerge.h"
 
 namespace {
 
 using namespace tabulex;
-
-int Sign(int value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
-
-TEST(NaturalOrder, ComparesDigitRunsByValueAndLettersWithoutCase) {
-  const struct {
-    const char* a;
-    const char* b;
-    int order;
-  } cases[] = {
-      {"X9", "X10", -1},   {"X10", "X9", 1},     {"abc", "ABC", 0},       {"a2b", "a10b", -1},
-      {"007", "7", 0},     {"", "a", -1},        {"Æble", "æble", 0},
-      {"1a", "a", -1},     {"a1", "a", 1},       {"99999999999999999999", "100000000000000000000", -1},
-      {"K-1", "K-10", -1}, {"abc", "abd", -1},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(Sign(NaturalCompare(c.a, c.b)), c.order) << c.a << " / " << c.b;
-    EXPECT_EQ(Sign(NaturalCompare(c.b, c.a)), -c.order) << c.b << " / " << c.a;
-  }
-}
 
 // Five mapped columns and the two trailing cells (empty, part number).
 TRow Row(std::vector<std::string> cells) {
@@ -81,7 +62,7 @@ TEST(SortRows, CellsEqualOnlyInNaturalOrderEndTheComparison) {
 void ExchangeSort(TGrid& grid, const std::vector<std::size_t>& keys) {
   const auto goesAfter = [&](const TRow& upper, const TRow& lower) {
     for (const std::size_t key : keys) {
-      const int order = NaturalCompare(upper[key], lower[key]);
+      const int order = core::NaturalCompare(upper[key], lower[key]);
       if (order != 0) return order > 0;
       if (upper[key] != lower[key]) return false;
     }

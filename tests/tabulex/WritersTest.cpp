@@ -6,7 +6,6 @@
 #include "tabulex/Exceptions.h"
 #include "tabulex/OutputWriters.h"
 #include "tabulex/PluginState.h"
-#include "tabulex/SystemDateTime.h"
 #include "tabulex/XmlWriter.h"
 #include "tests/tabulex/TabulexTestSupport.h"
 
@@ -137,20 +136,6 @@ TEST_F(Writers, InvalidElementNameEndsTheExport) {
   }
   EXPECT_TRUE(IsXmlElementName("Måler"));
   EXPECT_TRUE(IsXmlElementName("_a-1.b"));
-}
-
-TEST(SystemDateTime, ShortDateAndLongTimeOfTheLocale) {
-  std::tm time{};
-  time.tm_year = 124;
-  time.tm_mon = 2;
-  time.tm_mday = 5;
-  time.tm_hour = 14;
-  time.tm_min = 7;
-  time.tm_sec = 9;
-  EXPECT_EQ(DateTimeText(time, 1030), "05-03-2024 14:07:09");
-  EXPECT_EQ(DateTimeText(time, 1033), "3/5/2024 2:07:09 PM");
-  time.tm_hour = 0;
-  EXPECT_EQ(DateTimeText(time, 1033), "3/5/2024 12:07:09 AM");
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-#include "tabulex/NaturalOrder.h"
+#include "core/NaturalOrder.h"
 
 #include <cstddef>
 
 #include "core/Text.h"
-#include "tabulex/Strings.h"
 
-namespace tabulex {
+namespace core {
 
 namespace {
 
@@ -42,10 +41,10 @@ int NaturalCompare(std::string_view a, std::string_view b) {
     }
     // A digit against anything else compares as the character it is: every digit lies
     // on the same side of a given non-digit, so the order stays consistent.
-    const core::Utf8Step x = core::DecodeUtf8(a, i);
-    const core::Utf8Step y = core::DecodeUtf8(b, j);
-    const char32_t fx = core::FoldCodePoint(x.value);
-    const char32_t fy = core::FoldCodePoint(y.value);
+    const Utf8Step x = DecodeUtf8(a, i);
+    const Utf8Step y = DecodeUtf8(b, j);
+    const char32_t fx = FoldCodePoint(x.value);
+    const char32_t fy = FoldCodePoint(y.value);
     if (fx != fy) return fx < fy ? -1 : 1;
     i += x.length;
     j += y.length;
@@ -55,4 +54,4 @@ int NaturalCompare(std::string_view a, std::string_view b) {
   return 0;
 }
 
-}  // namespace tabulex
+}  // namespace core

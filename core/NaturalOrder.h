@@ -4,9 +4,9 @@
 // without regard to case. So "X9" < "X10", and "abc" and "ABC" are equal.
 #include <string_view>
 
-namespace tabulex {
+namespace core {
 
 // Negative, zero or positive as a sorts before, with or after b.
 int NaturalCompare(std::string_view a, std::string_view b);
 
-}  // namespace tabulex
+}  // namespace core

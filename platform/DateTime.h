@@ -1,0 +1,21 @@
+#pragma once
+// Date and time as the system shows them: the short date format and the long time format
+// of a locale, and the local time now.
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+// The local date and time now.
+std::tm CurrentLocalTime();
+
+// The short date of a locale. Danish (1030): "05-03-2024"; every other locale as English
+// (United States): "3/5/2024".
+std::string ShortDateText(const std::tm& time, std::uint16_t localeId);
+
+// The short date, a blank and the long time. Danish (1030): "05-03-2024 14:07:09"; every
+// other locale as English (United States): "3/5/2024 2:07:09 PM".
+std::string DateTimeText(const std::tm& time, std::uint16_t localeId);
+
+}  // namespace platform
