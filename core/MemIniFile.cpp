@@ -109,17 +109,25 @@ std::optional<std::size_t> MemIniFile::FindKey(const Section& section, std::stri
 IoResult MemIniFile::Load() {
   std::string bytes;
   IoResult result = ReadWholeFile(fileName_, bytes, nullptr);
-  LoadFromBytes(bytes);
+  LoadText(std::move(bytes));
   loadError_ = result;
   return result;
 }
 
-void MemIniFile::LoadFromBytes(std::string_view bytes) {
+void MemIniFile::LoadFromBytes(std::string_view bytes) { LoadText(std::string(bytes)); }
+
+void MemIniFile::LoadText(std::string bytes) {
   Clear();
   loadError_ = {};
   std::size_t markLength = 0;
   encoding_ = DetectEncoding(bytes, &markLength);
-  text_ = DecodeText(bytes.substr(markLength), encoding_);
+  // Text that is its own UTF-8 is kept as read: a large file is not copied.
+  if (DecodesToItself(std::string_view(bytes).substr(markLength), encoding_)) {
+    bytes.erase(0, markLength);
+    text_ = std::move(bytes);
+  } else {
+    text_ = DecodeText(std::string_view(bytes).substr(markLength), encoding_);
+  }
   // Only the headers are found now: a section's lines are the text up to the next one.
   const auto endSection = [&](std::size_t end) {
     if (sections_.empty()) return;

@@ -100,6 +100,8 @@ class MemIniFile : public IniReader {
   // Drops the text no span refers to when that is more than the rest.
   void CompactWhenWasteful();
 
+  // Replaces the contents with the text of these file bytes.
+  void LoadText(std::string bytes);
   void AddLine(Section& section, Line line);
   void IndexKey(const Section& section, std::size_t line) const;
   void IndexKeys(const Section& section) const;
