@@ -76,9 +76,9 @@ const Download& Fetched() {
 
 // Why the database is missing, and how to make it available.
 std::string Unavailable() {
-  return std::string(kDatabaseName) + " cannot be had: " + Fetched().problem + ". It is taken from the Debian package " +
-         kPackage + " with \"apt-get download " + kPackage +
-         "\", which needs access to the Debian archive and a current \"apt-get update\".";
+  return std::string(kDatabaseName) + " cannot be had (" + Fetched().problem + "). The test takes it from the Debian package " +
+         kPackage + ": run \"apt-get update\" and make sure that \"apt-get download " + kPackage +
+         "\" works here (it needs access to the Debian archive).";
 }
 
 class ExternalDatabase : public PluginTest {
