@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libzip-dev libpugixml-dev libxlsxwriter-dev mdbtools-dev libglib2.0-dev
   nlohmann-json3-dev libx11-dev libfltk1.3-dev libxcursor-dev libxinerama-dev
-  xvfb xdotool attr desktop-file-utils
+  xvfb xdotool desktop-file-utils
   zip python3
   "$@"
 )

@@ -1,17 +1,22 @@
 // tabulex-host with the real Tabulex library: the demo project's saved exports run in
-// tool mode under a private X server, the save dialog answered by typing a file name.
+// tool mode on the suite's X server, the save dialog answered as a user would: the
+// pointer over the dialog, a file name typed, Return pressed.
 // The host program, the plug-in, the language module and the settings are copied into
 // a folder of their own, as an installation would hold them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempState.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
@@ -23,6 +28,8 @@ std::string Read(const fs::path& path) {
 }
 
 std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+std::string Library(const std::string& name) { return name + std::string(platform::kLibrarySuffix); }
 
 std::string WithoutTime(const std::string& xml) {
   return std::regex_replace(xml, std::regex("Time=\"[^\"]*\""), "Time=\"\"");
@@ -39,7 +46,8 @@ class HostProgram : public ::testing::Test {
   HostProgram() : bin_(fs::path(state_.Root()) / "bin"), exports_(fs::path(state_.Root()) / "exports") {
     fs::create_directories(bin_);
     fs::create_directories(exports_);
-    for (const char* file : {"tabulex-host", "Tabulex.so", "Lexmod_uk.so", "Language.ini"}) {
+    for (const std::string& file : {std::string("tabulex-host"), Library("Tabulex"), Library("Lexmod_uk"),
+                                    std::string("Language.ini")}) {
       fs::copy_file(fs::path(TABULEX_BIN_DIR) / file, bin_ / file);
     }
     // The saved exports of the demo, starting in the exports folder.
@@ -47,12 +55,34 @@ class HostProgram : public ::testing::Test {
     std::ofstream(bin_ / "Tabulex.ini", std::ios::binary)
         << Read(fs::path(TABULEX_EXAMPLES_DIR) / "Tabulex.ini") << "LastSavePath1=" << folder << "\r\n"
         << "LastSavePath2=" << folder << "\r\n";
+    // The font library behind the windows keeps its caches until the process ends; they
+    // are no leak of ours.
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    state_.SetVariable("LSAN_OPTIONS", std::string("suppressions=") + TABULEX_LEAK_SUPPRESSIONS +
+                                           ":print_suppressions=0" + (leakOptions ? std::string(":") + leakOptions : ""));
   }
 
-  int RunHost(const std::string& param, const std::string& typedName) {
-    return ExitCodeOf(std::string("sh ") + Quoted(TABULEX_XVFB_SCRIPT) + " " + Quoted(bin_ / "tabulex-host") + " " +
-               Quoted(fs::path(TABULEX_EXAMPLES_DIR) / "DemoProject.json") + " " + Quoted(bin_ / "Tabulex.so") + " " +
-               param + " " + typedName);
+  // Runs the host with the plug-in's parameter and types the file name into the save
+  // dialog; the host must end well. Call through ASSERT_NO_FATAL_FAILURE.
+  void RunHost(const std::string& param, const std::string& typedName) {
+    std::string error;
+    const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
+    ASSERT_FALSE(display.empty()) << error;
+    state_.SetVariable("DISPLAY", display);
+    testsupport::ChildProcess host({(bin_ / "tabulex-host").string(), "--project",
+                                    (fs::path(TABULEX_EXAMPLES_DIR) / "DemoProject.json").string(), "--plugin",
+                                    (bin_ / Library("Tabulex")).string(), "--param", param},
+                                   testsupport::ChildStreams{.errorFile = state_.Native("host.err")});
+    ASSERT_TRUE(host.Started()) << host.StartError();
+    testsupport::ChildProcess user({"/bin/sh", "-ec",
+                                    "window=$(timeout 120 xdotool search --sync --onlyvisible --name 'Save As' | head -n 1)\n"
+                                    "test -n \"$window\"\n"
+                                    "xdotool mousemove --window \"$window\" 20 20\n"
+                                    "xdotool type --delay 20 \"$1\"\n"
+                                    "xdotool key Return\n",
+                                    "answer", typedName});
+    ASSERT_EQ(user.Wait(), 0) << "no save dialog appeared for " << param;
+    ASSERT_EQ(host.Wait(), 0) << state_.ReadNative("host.err");
   }
 
   testsupport::TempState state_;
@@ -61,10 +91,10 @@ class HostProgram : public ::testing::Test {
 };
 
 TEST_F(HostProgram, RunsSavedExportsOfTheDemoProject) {
-  ASSERT_EQ(RunHost("LIST=PartsCsv", "parts-export.csv"), 0);
+  ASSERT_NO_FATAL_FAILURE(RunHost("LIST=PartsCsv", "parts-export.csv"));
   EXPECT_EQ(Read(exports_ / "parts-export.csv"), Read(fs::path(TABULEX_EXPECTED_DIR) / "PartsCsv.csv"));
 
-  ASSERT_EQ(RunHost("list=partsxml", "parts-export.xml"), 0);
+  ASSERT_NO_FATAL_FAILURE(RunHost("list=partsxml", "parts-export.xml"));
   const std::string xml = Read(exports_ / "parts-export.xml");
   EXPECT_TRUE(std::regex_search(xml, std::regex("Time=\"[0-9/-]+ [0-9:]+( [AP]M)?\""))) << xml;
   EXPECT_EQ(WithoutTime(xml), WithoutTime(Read(fs::path(TABULEX_EXPECTED_DIR) / "PartsXml.xml")));
@@ -81,9 +111,10 @@ TEST_F(HostProgram, RefusesWhatItCannotRun) {
   const std::string project = Quoted(fs::path(TABULEX_EXAMPLES_DIR) / "DemoProject.json");
   EXPECT_EQ(ExitCodeOf(host), 2);
   EXPECT_EQ(ExitCodeOf(host + " --project " + project), 2);
-  EXPECT_EQ(ExitCodeOf(host + " --project " + project + " --plugin " + Quoted(bin_ / "NoSuch.so")), 2);
-  EXPECT_EQ(ExitCodeOf(host + " --project " + Quoted(bin_ / "missing.json") + " --plugin " + Quoted(bin_ / "Tabulex.so")), 2);
-  EXPECT_EQ(ExitCodeOf(host + " --project " + project + " --plugin " + Quoted(bin_ / "Tabulex.so") + " --colour red"), 2);
+  const std::string plugin = Quoted(bin_ / Library("Tabulex"));
+  EXPECT_EQ(ExitCodeOf(host + " --project " + project + " --plugin " + Quoted(bin_ / Library("NoSuch"))), 2);
+  EXPECT_EQ(ExitCodeOf(host + " --project " + Quoted(bin_ / "missing.json") + " --plugin " + plugin), 2);
+  EXPECT_EQ(ExitCodeOf(host + " --project " + project + " --plugin " + plugin + " --colour red"), 2);
 }
 
 TEST_F(HostProgram, HostCallFailingMidExportEndsTheRun) {
@@ -91,7 +122,7 @@ TEST_F(HostProgram, HostCallFailingMidExportEndsTheRun) {
   project.insert(project.find('{') + 1, R"("failures": {"GetCompListField": {"after": 40, "message": "Field access lost"}},)");
   std::ofstream(bin_ / "failing.json", std::ios::binary) << project;
   EXPECT_EQ(ExitCodeOf(Quoted(bin_ / "tabulex-host") + " --project " + Quoted(bin_ / "failing.json") + " --plugin " +
-                       Quoted(bin_ / "Tabulex.so") + " --param LIST=PartsCsv"),
+                       Quoted(bin_ / Library("Tabulex")) + " --param LIST=PartsCsv"),
             1);
   EXPECT_TRUE(fs::is_empty(exports_));
 }

@@ -31,13 +31,14 @@ TEST(DynamicLibrary, LoadsAModuleByItsWindowsNameAndFindsItsExports) {
 
 TEST(DynamicLibrary, FailsWithTheLoadersText) {
   TempState state;
-  state.WriteNative("drive_c/notalibrary.so", "text");
-  for (const char* path : {"C:\\missing.so", "C:\\notalibrary.so", "Q:\\x.so"}) {
+  const std::string suffix(kLibrarySuffix);
+  state.WriteNative("drive_c/notalibrary" + suffix, "text");
+  for (const std::string& path : {"C:\\missing" + suffix, "C:\\notalibrary" + suffix, "Q:\\x" + suffix}) {
     std::string error;
     EXPECT_FALSE(DynamicLibrary::Load(path, &error)) << path;
     EXPECT_FALSE(error.empty()) << path;
   }
-  EXPECT_FALSE(DynamicLibrary::Load("C:\\missing.so"));
+  EXPECT_FALSE(DynamicLibrary::Load("C:\\missing" + suffix));
 }
 
 TEST(DynamicLibrary, FindsOnlyTheMainProgramsOwnExports) {

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "platform/FileSystem.h"
-#include "platform/Process.h"
 #include "platform/System.h"
 #include "tests/platform/TestFiles.h"
+#include "tests/support/ExtendedAttributes.h"
 #include "tests/support/TempState.h"
 
 namespace {
@@ -77,12 +77,8 @@ TEST(Attributes, HiddenSystemAndArchiveLiveInAnExtendedAttribute) {
   EXPECT_EQ(GetFileAttributes("C:\\DIR\\FILE.TXT"), all);
   EXPECT_EQ(GetFileAttributes("C:\\dir"), attr::kDirectory | attr::kHidden);
 
-  // The stored form, as another tool reads it.
-  const std::string command = "sh -c \"getfattr --only-values -n user.DOSATTRIB file.txt > ../value.txt\"";
-  const StartResult result = StartProcess(command, "C:\\dir", true);
-  ASSERT_TRUE(result.finished);
-  ASSERT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(state.ReadNative("drive_c/value.txt"), "0x26");
+  // The stored form, as the file system holds it.
+  EXPECT_EQ(testsupport::ExtendedAttribute(state.Native("drive_c/dir/file.txt"), "user.DOSATTRIB"), "0x26");
 
   ASSERT_EQ(SetFileAttributes("C:\\dir\\file.txt", attr::kArchive), error::kSuccess);
   EXPECT_EQ(GetFileAttributes("C:\\dir\\file.txt"), attr::kArchive);

@@ -9,6 +9,7 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "tests/platform/TestFiles.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempState.h"
 
 namespace {
@@ -281,11 +282,11 @@ std::string WriterCommand(const std::string& arguments) {
 TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
   TempState state;
   const std::string writer = platformtest::NativeProgramFolder() + "/platform_registry_writer";
-  const std::string script = "'" + writer + "' write A 1000 & a=$!; '" + writer +
-                             "' write B 1000 & b=$!; wait $a || exit 1; wait $b || exit 1";
-  const StartResult result = StartProcess("sh -c \"" + script + "\"", "", true);
-  ASSERT_TRUE(result.finished);
-  ASSERT_EQ(result.exitCode, 0u);
+  testsupport::ChildProcess a({writer, "write", "A", "1000"}, {.errorFile = state.Native("a.err")});
+  testsupport::ChildProcess b({writer, "write", "B", "1000"}, {.errorFile = state.Native("b.err")});
+  ASSERT_TRUE(a.Started() && b.Started()) << a.StartError() << b.StartError();
+  ASSERT_EQ(a.Wait(), 0) << state.ReadNative("a.err");
+  ASSERT_EQ(b.Wait(), 0) << state.ReadNative("b.err");
   auto names = RegistryEnumValues(kMachine, "Software\\Concurrent");
   std::sort(names.begin(), names.end());
   std::vector<std::string> expected;

@@ -1,4 +1,6 @@
-// System information, the native command-line boundary and error texts.
+// System information, the native command-line boundary and error texts. The special
+// folders, the version and the rights the settings give are tabled with the installer's
+// own questions (tests/setup/services).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,78 +23,6 @@ TEST(System, KnowsWhereTheProgramIs) {
   const auto native = ToNativePath(program);
   ASSERT_TRUE(native);
   EXPECT_TRUE(fs::equivalent(*native, "/proc/self/exe"));
-}
-
-TEST(System, GivesFoldersInDriveForm) {
-  TempState state;
-  state.SetVariable("TMPDIR", state.Native("drive_c/Temp"));
-  EXPECT_EQ(GetTempFolder(), "C:\\Temp\\");
-  state.SetVariable("TMPDIR", std::nullopt);
-  EXPECT_EQ(GetTempFolder(), "Z:\\tmp\\");
-  EXPECT_EQ(GetWindowsFolder(), "C:\\windows");
-  EXPECT_EQ(GetSystemFolder(), "C:\\windows\\system32");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kProgramFiles), "C:\\Program Files");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kCommonFiles), "C:\\Program Files\\Common Files");
-}
-
-TEST(System, PlacesSpecialFoldersWhereTheDesktopLooks) {
-  TempState state;
-  state.SetVariable("HOME", state.Native("drive_c/home"));
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kPrograms), "C:\\home\\.local\\share\\applications");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kDesktop), "C:\\home\\Desktop");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kCommonDesktop), "C:\\home\\Desktop");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kCommonPrograms), "Z:\\usr\\local\\share\\applications");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kStartup), "C:\\home\\.config\\autostart");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kAppData), "C:\\home\\.config");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kProfile), "C:\\home");
-
-  state.SetVariable("XDG_DATA_HOME", state.Native("drive_c/data"));
-  state.SetVariable("XDG_DESKTOP_DIR", state.Native("drive_c/Skrivebord"));
-  state.SetPlatformIni("[Folders]\nCommonPrograms=" + state.Native("drive_c/all/programs") +
-                       "\nCommonDesktop=" + state.Native("drive_c/all/desktop") + "\n");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kPrograms), "C:\\data\\applications");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kDesktop), "C:\\Skrivebord");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kCommonPrograms), "C:\\all\\programs");
-  EXPECT_EQ(GetSpecialFolder(SpecialFolder::kCommonDesktop), "C:\\all\\desktop");
-}
-
-TEST(System, ReportsTheConfiguredWindowsVersion) {
-  TempState state;
-  WindowsVersion version = GetWindowsVersion();
-  EXPECT_EQ(version.major, 10u);
-  EXPECT_EQ(version.minor, 0u);
-  EXPECT_TRUE(version.ntFamily);
-  EXPECT_FALSE(IsTerminalServer());
-  state.SetPlatformIni("[System]\nWindowsVersion=5.0\nTerminalServer=1\n");
-  version = GetWindowsVersion();
-  EXPECT_EQ(version.major, 5u);
-  EXPECT_EQ(version.minor, 0u);
-  EXPECT_TRUE(IsTerminalServer());
-  state.SetPlatformIni("[system]\nwindowsversion=4.10\nNTFamily=0\n");
-  version = GetWindowsVersion();
-  EXPECT_EQ(version.major, 4u);
-  EXPECT_EQ(version.minor, 10u);
-  EXPECT_FALSE(version.ntFamily);
-}
-
-TEST(System, DecidesRightsFromTheUserOrTheSettings) {
-  TempState state;
-  const struct {
-    const char* ini;
-    bool administrator;
-    bool powerUser;
-  } cases[] = {
-      {"", true, true},  // the tests run as root
-      {"Administrator=0\nPowerUser=0", false, false},
-      {"Administrator=0\nPowerUserGroup=root", false, true},
-      {"Administrator=0\nPowerUserGroup=no-such-group", false, false},
-      {"Administrator=auto\nPowerUser=1\nPowerUserGroup=no-such-group", true, true},
-  };
-  for (const auto& c : cases) {
-    state.SetPlatformIni(std::string("[System]\n") + c.ini + "\n");
-    EXPECT_EQ(IsAdministrator(), c.administrator) << c.ini;
-    EXPECT_EQ(IsPowerUser(), c.powerUser) << c.ini;
-  }
 }
 
 TEST(System, TakesTheThreadLocaleFromLang) {

@@ -1,6 +1,7 @@
 // The "ExtFile" command against a real Access database: the one a Debian package of
 // Free Pascal's database units ships as an example (table FPdev: id, UserName,
-// InstEmail), fetched with apt-get download for this suite.
+// InstEmail), fetched with apt-get download by the first test that needs it. A test
+// that needs it fails when it cannot be had: a skipped lookup would pass unseen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,18 +33,18 @@ bool Run(const std::string& commandLine, const fs::path& folder) {
 
 // The database file, native; empty (with the reason) when the package cannot be had.
 struct Download {
+  bool tried = false;
   fs::path folder;
   fs::path database;
   std::string problem;
 };
 
-Download& Fetched() {
+Download& Downloaded() {
   static Download download;
   return download;
 }
 
-void FetchDatabase() {
-  Download& download = Fetched();
+void FetchDatabase(Download& download) {
   download.folder = fs::temp_directory_path() / ("tabulex-mdb-" + std::to_string(std::random_device()()));
   fs::create_directories(download.folder);
   if (!Run(std::string("apt-get download ") + kPackage, download.folder)) {
@@ -64,14 +65,33 @@ void FetchDatabase() {
   if (download.database.empty()) download.problem = std::string("the package ") + kPackage + " holds no " + kDatabaseName;
 }
 
+const Download& Fetched() {
+  Download& download = Downloaded();
+  if (!download.tried) {
+    download.tried = true;
+    FetchDatabase(download);
+  }
+  return download;
+}
+
+// Why the database is missing, and how to make it available.
+std::string Unavailable() {
+  return std::string(kDatabaseName) + " cannot be had (" + Fetched().problem + "). The test takes it from the Debian package " +
+         kPackage + ": run \"apt-get update\" and make sure that \"apt-get download " + kPackage +
+         "\" works here (it needs access to the Debian archive).";
+}
+
 class ExternalDatabase : public PluginTest {
  protected:
-  static void SetUpTestSuite() { FetchDatabase(); }
-  static void TearDownTestSuite() { fs::remove_all(Fetched().folder); }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    if (!Downloaded().folder.empty()) fs::remove_all(Downloaded().folder, ignored);
+    Downloaded() = Download{};
+  }
 
   ExternalDatabase() : plugin_(TTestPlugin::Create()) {}
 
-  // The database in drive form; skips the test when it could not be fetched.
+  // The database in drive form, fetched on first use; nothing when it cannot be had.
   std::optional<std::string> Database() {
     if (Fetched().database.empty()) return std::nullopt;
     return platform::FromNativePath(Fetched().database.string());
@@ -92,12 +112,9 @@ class ExternalDatabase : public PluginTest {
   ComPtr<IPlugIn> plugin_;
 };
 
-#define SKIP_WITHOUT_DATABASE(database)                            \
-  const std::optional<std::string> database = Database();          \
-  if (!database) GTEST_SKIP() << Fetched().problem
-
 TEST_F(ExternalDatabase, LooksValuesUpWithoutRegardToCase) {
-  SKIP_WITHOUT_DATABASE(database);
+  const std::optional<std::string> database = Database();
+  ASSERT_TRUE(database) << Unavailable();
   const std::string csv = Export(
       "Part:Normal:63:0:0###Mail:ExtFile:FPdev:UserName=Developer:InstEmail###Id:ExtFile:fpdev:username=Developer:ID###",
       *database,
@@ -115,7 +132,8 @@ TEST_F(ExternalDatabase, LooksValuesUpWithoutRegardToCase) {
 }
 
 TEST_F(ExternalDatabase, MissingTableOrFieldEndsTheExport) {
-  SKIP_WITHOUT_DATABASE(database);
+  const std::optional<std::string> database = Database();
+  ASSERT_TRUE(database) << Unavailable();
   TDataModule module;
   ASSERT_TRUE(module.Open(*database));
   EXPECT_EQ(module.Lookup("FPDEV", "InstEmail", "USERNAME", "Jonas Maebe"), "jmaebe@mail.dma.be");
@@ -154,7 +172,8 @@ TEST_F(ExternalDatabase, FileThatIsNoDatabase) {
 }
 
 TEST_F(ExternalDatabase, ParameterWithoutEqualsSignIsShownForEachCell) {
-  SKIP_WITHOUT_DATABASE(database);
+  const std::optional<std::string> database = Database();
+  ASSERT_TRUE(database) << Unavailable();
   const std::string csv = Export("A:ExtFile:FPdev:UserName:InstEmail###", *database,
                                  {MakeComponent({{63, "P1"}}), MakeComponent({{63, "P2"}})});
   EXPECT_EQ(csv, "\"\"\r\n\"\"\r\n");

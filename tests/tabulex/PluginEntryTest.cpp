@@ -6,6 +6,7 @@
 
 #include "core/Text.h"
 #include "host/HostApplication.h"
+#include "platform/FileNames.h"
 #include "tabulex/AdvancedList.h"
 #include "tabulex/Environment.h"
 #include "tabulex/Exceptions.h"
@@ -207,13 +208,13 @@ TEST_F(PluginEntry, ToolModeWithoutARunningHostFails) {
 }
 
 TEST_F(PluginEntry, WithoutLanguageModuleNothingRuns) {
-  WriteFile("prog/Lexmod_uk.so", "");
+  WriteFile("prog/Lexmod_uk" + std::string(platform::kLibrarySuffix), "");
   WriteSettings(kTwoBlocks);
   Connect(OnePart());
   plugin_->Set_ParamString("LIST=MyList");
   EXPECT_FALSE(plugin_->Execute());
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_TRUE(ui_.messages[0].starts_with("Can't find \"C:\\prog\\Lexmod_uk.so\"")) << ui_.messages[0];
+  EXPECT_TRUE(ui_.messages[0].starts_with("Can't find \"C:\\prog\\Lexmod_uk" + std::string(platform::kLibrarySuffix) + "\"")) << ui_.messages[0];
   EXPECT_TRUE(ui_.saveRequests.empty());
   EXPECT_EQ(ui_.dialogsShown, 0);
 }

@@ -1,3 +1,4 @@
+#include "platform/FileNames.h"
 #include "tests/tabulex/TabulexTestSupport.h"
 
 #include <filesystem>
@@ -44,7 +45,7 @@ tabulexhost::HostProject Project(std::vector<tabulexhost::Component> components,
 }
 
 PluginTest::PluginTest() {
-  WriteFile("prog/Lexmod_uk.so", ReadNativeFile(TABULEX_LEXMOD_UK));
+  WriteFile("prog/Lexmod_uk" + std::string(platform::kLibrarySuffix), ReadNativeFile(TABULEX_LEXMOD_UK));
   tabulex::ResetPlugin();
   tabulex::SetUserInterface(&ui_);
   tabulex::SetHostProgramFolder(kProgramFolder);

@@ -15,7 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "tests/setup/cleanup/CleanUpFixture.h"
-#include "tests/support/ProcessGroup.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
 #include "tests/support/ZipArchives.h"

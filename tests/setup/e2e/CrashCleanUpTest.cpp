@@ -15,6 +15,7 @@
 
 #include "platform/Registry.h"
 #include "tests/setup/e2e/MadeProduct.h"
+#include "tests/support/ChildProcess.h"
 
 namespace crashtest {
 namespace {
@@ -84,7 +85,7 @@ class CrashCleanUp : public producttest::MadeProduct {
 
   // A silent installation into C:\, killed after the delay.
   void InstallKilledAfter(std::chrono::microseconds delay) const {
-    testsupport::ProgramGroup run({(Media() / Program()).string(), "/Q", "/I:C:\\"}, Media().string());
+    testsupport::ProcessGroup run({(Media() / Program()).string(), "/Q", "/I:C:\\"}, Media().string());
     std::this_thread::sleep_for(delay);
     run.Kill();
   }

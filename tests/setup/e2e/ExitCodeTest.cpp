@@ -3,10 +3,12 @@
 // as success, and a run that ends early registers nothing it did not install.
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "platform/Registry.h"
 #include "tests/setup/e2e/DemoFixture.h"
 #include "tests/support/Immutable.h"
+#include "tests/support/SmallVolume.h"
 #include "tests/support/ZipArchives.h"
 
 namespace demotest {
@@ -40,15 +42,12 @@ class RunEnd : public DemoInstall, public ::testing::WithParamInterface<EndCase>
 
   // A volume of its own, mapped as drive Q:; false where no file system can be mounted.
   bool SmallVolume() {
-    volume_ = state_.Native("small volume");
-    fs::create_directories(volume_);
-    if (std::system(("mount -t tmpfs -o size=8m tmpfs '" + volume_ + "' 2>/dev/null").c_str()) != 0) return false;
-    mounted_ = true;
-    Platform("[Drives]\nQ=" + volume_ + "\n");
+    const std::string folder = state_.Native("small volume");
+    fs::create_directories(folder);
+    volume_ = std::make_unique<testsupport::SmallVolume>(folder, 8 << 20);
+    if (!volume_->Mounted()) return false;
+    Platform("[Drives]\nQ=" + folder + "\n");
     return true;
-  }
-  ~RunEnd() override {
-    if (mounted_) std::system(("umount '" + volume_ + "'").c_str());
   }
 
   std::string LastLogLine() const {
@@ -57,8 +56,7 @@ class RunEnd : public DemoInstall, public ::testing::WithParamInterface<EndCase>
   }
 
  private:
-  std::string volume_;
-  bool mounted_ = false;
+  std::unique_ptr<testsupport::SmallVolume> volume_;  // unmounted before the state folder goes
 };
 
 // The media as it was built, for the check that no run changed it.

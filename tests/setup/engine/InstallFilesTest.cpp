@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/VersionResource.h"
@@ -73,7 +74,7 @@ TEST_F(InstallFiles, SilentInstallationUnpacksEveryOptionAndRecordsIt) {
   EXPECT_EQ(record.ReadString("Quil CleanUp Directories", "C:\\Apps\\Demo\\Program", ""), "3");
   EXPECT_EQ(record.ReadString("Quil CleanUp Directories", "C:\\APPS\\DEMO\\SYMBOLS\\IEC", ""), "1");
   EXPECT_EQ(record.KeyNames("C:\\Apps\\Demo\\Program"),
-            (Lines{"SETUP", "setup_uk.so", "*.log", "cache.dat", "demo.ini", "bin\\tool.exe"}));
+            (Lines{"SETUP", "setup_uk" + std::string(platform::kLibrarySuffix), "*.log", "cache.dat", "demo.ini", "bin\\tool.exe"}));
   EXPECT_EQ(record.KeyNames("C:\\APPS\\DEMO\\SYMBOLS\\IEC"), Lines{"iec.lib"});
   EXPECT_EQ(record.ReadString("Language", "LangCode", ""), "uk");
   EXPECT_EQ(record.ReadString("AppTest", "DemoWindow", ""), "Demo main window");
@@ -305,7 +306,7 @@ TEST_F(SetupCopy, IsNotReplacedByAnOlderProgram) {
     EXPECT_EQ(replaced, c.replaced) << setup::TVersionInfo("C:\\Apps\\Demo\\Program\\SETUP").FixedFileVersionBuildStr();
     if (replaced) {
       EXPECT_EQ(setup::TVersionInfo("C:\\Apps\\Demo\\Program\\SETUP").FixedFileVersionBuildStr(), "2.5.0.7");
-      EXPECT_TRUE(platform::FileExists("C:\\Apps\\Demo\\Program\\setup_uk.so"));  // with its language module
+      EXPECT_TRUE(platform::FileExists("C:\\Apps\\Demo\\Program\\setup_uk" + std::string(platform::kLibrarySuffix)));  // with its language module
     }
   }
 }

@@ -530,11 +530,12 @@ TEST_F(CommandLineTest, TemporaryCopyCommandLine) {
 // in-place clean-up.
 TEST_F(CommandLineTest, FinishCommand) {
   const std::string program = "C:\\Prog\\" + Exe("setup");
-  const std::string del = "C:\\windows\\system32\\cmd.exe /c \"Del \"" + program + "\" \"C:\\Prog\\setup_uk.so\"";
+  const std::string module = "setup_uk" + std::string(platform::kLibrarySuffix);
+  const std::string del = "C:\\windows\\system32\\cmd.exe /c \"Del \"" + program + "\" \"C:\\Prog\\" + module + "\"";
   RunState().SourcePath = "C:\\dist\\";
-  EXPECT_EQ(FinishCommand(program, "setup_uk.so"), del + "\"");
+  EXPECT_EQ(FinishCommand(program, module), del + "\"");
   RunState().SourcePath = "c:\\PROG\\";
-  EXPECT_EQ(FinishCommand(program, "setup_uk.so"), del + " && rmdir \"c:\\PROG\"\"");
+  EXPECT_EQ(FinishCommand(program, module), del + " && rmdir \"c:\\PROG\"\"");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // written, so that a crash leaves no file unnamed; true to what was written in the end;
 // and the unpacking's failures (refused names, a full disk) counted, with their cause.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "tests/setup/ScriptedInstallerUi.h"
 #include "tests/setup/install/UnpackFixture.h"
+#include "tests/support/SmallVolume.h"
 
 namespace unpacktest {
 namespace {
@@ -97,24 +97,8 @@ TEST_F(UnpackRecordTest, RefusedNamesAreLoggedCountedAndNotWritten) {
                                                 "Stored name c<09>.txt is no file name on Windows")));
 }
 
-// A small file system of its own over the target folder; unmounted when the test ends.
-class SmallDisk {
- public:
-  explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
-    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  bool Mounted() const { return mounted_; }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
-
 TEST_F(UnpackRecordTest, DiskFullNamesItsReasonAndStopsTheUnpacking) {
-  const SmallDisk disk(Target(""));
+  const testsupport::SmallVolume disk(Target(""), 256 * 1024);
   if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
   ASSERT_EQ(platform::SetCurrentFolder(kTarget), platform::error::kSuccess);  // the new file system's root
   std::vector<Item> items;

@@ -18,7 +18,8 @@
 #include "setup/wizard/FltkInstallerUi.h"
 #include "setup/wizard/Msgdlg.h"
 #include "tests/setup/wizard/InstallerLanguage.h"
-#include "tests/setup/wizard/TestProcesses.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/VirtualDisplay.h"
 
 // Fontconfig keeps its font cache until the process ends; that is not ours to free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -26,8 +27,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace setup {
 namespace {
 
-using wizardtest::ChildProcess;
-using wizardtest::VirtualDisplay;
+using testsupport::ChildProcess;
 
 std::string FileText(const std::string& path) {
   std::ifstream file(path);
@@ -74,17 +74,14 @@ class WindowsRecordingMessages final : public InstallerUi {
   FltkInstallerUi windows_;
 };
 
+// FLTK opens its connection to the program's server with the first window and keeps it.
 class FltkDialogs : public wizardtest::InstallerLanguage {
  protected:
-  static void SetUpTestSuite() { display_ = new VirtualDisplay; }
-  // FLTK keeps its connection; no X call follows the end of the server.
-  static void TearDownTestSuite() {
-    delete display_;
-    display_ = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(display_->Error().empty()) << display_->Error();
+    std::string error;
+    const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
+    ASSERT_FALSE(display.empty()) << error;
+    state_.SetVariable("DISPLAY", display);
     UseLanguage("uk");
     previous_ = SetInstallerUi(&ui_);
   }
@@ -96,9 +93,10 @@ class FltkDialogs : public wizardtest::InstallerLanguage {
   // Starts the script that works the dialog about to be shown. Should the script fail,
   // every window is closed so that the test ends.
   void StartDriver(const std::string& script) {
-    driver_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-ec", script},
-                                             state_.Native("driver.out"), state_.Native("driver.err"));
-    ASSERT_TRUE(driver_->Started());
+    driver_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/bin/sh", "-ec", script},
+        testsupport::ChildStreams{.outputFile = state_.Native("driver.out"), .errorFile = state_.Native("driver.err")});
+    ASSERT_TRUE(driver_->Started()) << driver_->StartError();
     Fl::add_timeout(0.1, WatchDriver, this);
   }
 
@@ -129,11 +127,8 @@ class FltkDialogs : public wizardtest::InstallerLanguage {
     }
   }
 
-  static VirtualDisplay* display_;
   InstallerUi* previous_ = nullptr;
 };
-
-VirtualDisplay* FltkDialogs::display_ = nullptr;
 
 struct MessageCase {
   const char* what;
@@ -209,7 +204,7 @@ TEST_F(FltkDialogs, LogDialogSavesAndClosesOnlyWithOk) {
   ShowLog({"alpha", "\xC3\xA6\xC3\xB8\xC3\xA5"}, title);
 
   if (!platform::FileExists("C:\\saved.txt")) {
-    driver_->Kill();
+    driver_->Stop();
     driver_->Wait();
     FAIL() << (ui_.plainMessages.empty() ? "the log dialog closed before its Save button saved the log"
                                          : "saving failed: " + ui_.plainMessages.front());

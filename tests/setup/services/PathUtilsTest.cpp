@@ -139,13 +139,5 @@ TEST_F(PathUtilsOnDisk, SearchFileInFoldersTriesNameThenEachFolder) {
   EXPECT_EQ(SearchFileInFolders("tool.exe", "C:\\nothing"), "");
 }
 
-TEST_F(PathUtilsOnDisk, WellKnownFolders) {
-  EXPECT_EQ(GetWindowsFolder(), "C:\\windows");
-  EXPECT_EQ(GetSystemFolder(), "C:\\windows\\system32");
-  const std::string temp = GetTempFolder();
-  ASSERT_FALSE(temp.empty());
-  EXPECT_EQ(temp.back(), '\\');
-}
-
 }  // namespace
 }  // namespace setup

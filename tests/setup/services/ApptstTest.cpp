@@ -9,7 +9,7 @@
 
 #include "core/MemIniFile.h"
 #include "localisation/Language.h"
-#include "tests/setup/DesktopFixture.h"
+#include "tests/setup/services/DesktopFixture.h"
 
 namespace setup {
 

@@ -9,6 +9,8 @@
 //   --xft-dpi N       publish "Xft.dpi: N" in the screen's resource database
 //   --press KEY       press the key named by its keysym (through the XTEST extension);
 //   --release KEY     release it; a pressed key stays down after the helper ends
+//   --reset           take back what earlier tests left on the server (other clients and
+//                     their windows, the screen's resource database, keys held down), then end
 // Prints "ready" once the server has everything, then keeps the window until its
 // standard input closes.
 #include <X11/Xatom.h>
@@ -36,6 +38,7 @@ struct Options {
   std::string xftDpi;
   std::string pressKey;
   std::string releaseKey;
+  bool reset = false;
 };
 
 // The arguments are UTF-8; STRING properties hold ISO 8859-1.
@@ -76,6 +79,8 @@ bool Parse(int argc, char** argv, Options* options) {
       options->pressKey = argv[++i];
     } else if (arg == "--release" && hasValue) {
       options->releaseKey = argv[++i];
+    } else if (arg == "--reset") {
+      options->reset = true;
     } else {
       return false;
     }
@@ -106,17 +111,48 @@ void Describe(Display* display, Window window, const Options& options) {
 
 // The XTEST client library is loaded at run time: only its run-time package is
 // present where the tests run.
-bool FakeKey(Display* display, const std::string& name, bool press) {
+bool FakeKeyCode(Display* display, KeyCode code, bool press) {
   using FakeKeyEvent = int (*)(Display*, unsigned, int, unsigned long);
   void* library = dlopen("libXtst.so.6", RTLD_NOW);
   if (!library) return false;
   const auto fake = reinterpret_cast<FakeKeyEvent>(dlsym(library, "XTestFakeKeyEvent"));
-  const KeySym symbol = XStringToKeysym(name.c_str());
-  const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
   const bool done = fake && code != 0 && fake(display, code, press ? True : False, 0);
   XSync(display, False);
   dlclose(library);
   return done;
+}
+
+bool FakeKey(Display* display, const std::string& name, bool press) {
+  const KeySym symbol = XStringToKeysym(name.c_str());
+  return FakeKeyCode(display, symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol), press);
+}
+
+// A client of an earlier test may be ending meanwhile: its windows are gone anyway.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// The server as it started, for the next test: the clients of earlier tests gone with
+// their windows, no resource database, no key down.
+bool Reset(Display* display) {
+  XSetErrorHandler(IgnoreError);
+  const Window root = DefaultRootWindow(display);
+  Window unusedRoot = 0;
+  Window unusedParent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, root, &unusedRoot, &unusedParent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) XKillClient(display, children[i]);
+    if (children) XFree(children);
+  }
+  XDeleteProperty(display, root, XA_RESOURCE_MANAGER);
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  for (int code = 0; code < 256; ++code) {
+    if (((static_cast<unsigned char>(keys[code / 8]) >> (code % 8)) & 1) &&
+        !FakeKeyCode(display, static_cast<KeyCode>(code), false))
+      return false;
+  }
+  XSync(display, False);
+  return true;
 }
 
 }  // namespace
@@ -125,13 +161,18 @@ int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, &options)) {
     std::cerr << "usage: X11Window [--class C] [--title T] [--net-title T] [--size WxH] [--unmapped] [--framed]"
-                 " [--xft-dpi N] [--press KEY] [--release KEY]\n";
+                 " [--xft-dpi N] [--press KEY] [--release KEY] | --reset\n";
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::cerr << "cannot open the display\n";
     return 1;
+  }
+  if (options.reset) {
+    const bool done = Reset(display);
+    XCloseDisplay(display);
+    return done ? 0 : 1;
   }
   const Window root = DefaultRootWindow(display);
   if (!options.xftDpi.empty()) {

@@ -1,13 +1,14 @@
 #pragma once
-// Tests on a private X server: $DISPLAY points at it for the test's lifetime.
+// Tests on the program's private X server: $DISPLAY points at it for the test's
+// lifetime, and the test finds it as the server started.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/setup/VirtualDisplay.h"
 #include "tests/support/TempState.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace testsupport {
 
@@ -16,9 +17,10 @@ class DesktopFixture : public ::testing::Test {
   // Call through ASSERT_NO_FATAL_FAILURE.
   void UseDisplay(int dpi) {
     std::string error;
-    display_ = VirtualDisplay::Start(dpi, &error);
-    ASSERT_TRUE(display_) << error;
-    state_.SetVariable("DISPLAY", display_->Name());
+    const std::string display = SharedDisplay(dpi, &error);
+    ASSERT_FALSE(display.empty()) << error;
+    state_.SetVariable("DISPLAY", display);
+    ASSERT_TRUE(ResetDesktop(&error)) << error;
   }
   void Show(const std::vector<std::string>& options) {
     std::string error;
@@ -28,7 +30,6 @@ class DesktopFixture : public ::testing::Test {
   }
 
   TempState state_;
-  std::unique_ptr<VirtualDisplay> display_;  // declared after state_: ends before $DISPLAY is restored
   std::vector<std::unique_ptr<TestWindow>> windows_;
 };
 
