@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/NoCaseIndex.h"
 
 namespace platform {
 
@@ -109,13 +109,25 @@ class FolderEntries {
   ErrorCode DeleteFile(const std::string& name);
 
  private:
-  bool Listed();
+  // A listed entry; the entries whose names differ only in case are chained.
+  struct Listed {
+    std::string name;
+    bool folder = false;
+    bool removed = false;
+    std::size_t nextVariant = kNoVariant;
+  };
+  static constexpr std::size_t kNoVariant = static_cast<std::size_t>(-1);
+
+  bool List();
   void Forget(const std::string& storedName);
 
   std::intptr_t handle_ = -1;  // folder descriptor or HANDLE
   std::string native_;
   bool listed_ = false;
-  std::unordered_map<std::string, std::vector<Entry>> entries_;  // by folded name, once listed
+  // One flat list with an index by name without regard to case: a folder of many
+  // thousand files is listed without an allocation per name.
+  std::vector<Listed> entries_;
+  NoCaseIndex byName_;  // the first entry of each name
 };
 
 // Whole-file reading and atomic replacement (temporary file, fsync, rename). A save

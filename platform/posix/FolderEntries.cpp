@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/CaseFold.h"
@@ -45,7 +44,7 @@ FolderEntries::~FolderEntries() {
   if (IsOpen()) ::close(static_cast<int>(handle_));
 }
 
-bool FolderEntries::Listed() {
+bool FolderEntries::List() {
   if (listed_ || !IsOpen()) return listed_;
   // The listing reads through a second descriptor, since closedir closes its own.
   const int fd = static_cast<int>(handle_);
@@ -55,10 +54,17 @@ bool FolderEntries::Listed() {
     if (listing >= 0) ::close(listing);
     return false;
   }
+  const auto nameAt = [this](std::size_t i) -> std::string_view { return entries_[i].name; };
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    entries_[FoldCase(name)].push_back({std::string(name), IsListedFolder(fd, *entry)});
+    entries_.push_back({std::string(name), IsListedFolder(fd, *entry)});
+    const std::size_t added = entries_.size() - 1;
+    std::size_t first = 0;
+    if (!byName_.Add(name, added, false, nameAt, &first)) {
+      entries_[added].nextVariant = entries_[first].nextVariant;
+      entries_[first].nextVariant = added;
+    }
   }
   ::closedir(dir);
   listed_ = true;
@@ -66,15 +72,18 @@ bool FolderEntries::Listed() {
 }
 
 std::optional<FolderEntries::Entry> FolderEntries::Find(const std::string& name) {
-  if (!Listed()) return std::nullopt;
-  const auto found = entries_.find(FoldCase(name));
-  if (found == entries_.end() || found->second.empty()) return std::nullopt;
-  const std::vector<Entry>& variants = found->second;
-  for (const Entry& entry : variants)
-    if (entry.name == name) return entry;
-  // As the path view chooses among names that differ only in case.
-  return *std::min_element(variants.begin(), variants.end(),
-                           [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  if (!List()) return std::nullopt;
+  const auto nameAt = [this](std::size_t i) -> std::string_view { return entries_[i].name; };
+  const Listed* chosen = nullptr;
+  for (std::optional<std::size_t> i = byName_.Find(name, nameAt); i && *i != kNoVariant; i = entries_[*i].nextVariant) {
+    const Listed& variant = entries_[*i];
+    if (variant.removed) continue;
+    if (variant.name == name) return Entry{variant.name, variant.folder};
+    // As the path view chooses among names that differ only in case.
+    if (!chosen || variant.name < chosen->name) chosen = &variant;
+  }
+  if (!chosen) return std::nullopt;
+  return Entry{chosen->name, chosen->folder};
 }
 
 ErrorCode FolderEntries::DeleteFile(const std::string& name) {
@@ -99,9 +108,11 @@ ErrorCode FolderEntries::DeleteFile(const std::string& name) {
 
 void FolderEntries::Forget(const std::string& storedName) {
   if (!listed_) return;
-  const auto variants = entries_.find(FoldCase(storedName));
-  if (variants != entries_.end())
-    std::erase_if(variants->second, [&](const Entry& entry) { return entry.name == storedName; });
+  const auto nameAt = [this](std::size_t i) -> std::string_view { return entries_[i].name; };
+  for (std::optional<std::size_t> i = byName_.Find(storedName, nameAt); i && *i != kNoVariant;
+       i = entries_[*i].nextVariant) {
+    if (entries_[*i].name == storedName) entries_[*i].removed = true;
+  }
 }
 
 }  // namespace platform

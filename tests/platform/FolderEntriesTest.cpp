@@ -40,6 +40,11 @@ TEST(FolderEntries, FindsNamesAsPathsAreLookedUp) {
     EXPECT_EQ(entry->name, c.found);
     EXPECT_EQ(entry->folder, c.folder);
   }
+  // Once one spelling is deleted, the name finds the spelling that is left.
+  ASSERT_EQ(entries.DeleteFile("Exact.txt"), error::kSuccess);
+  const auto left = entries.Find("EXACT.txt");
+  ASSERT_TRUE(left.has_value());
+  EXPECT_EQ(left->name, "exact.TXT");
 }
 
 // Files go whatever their attributes, also by another spelling; links go themselves,

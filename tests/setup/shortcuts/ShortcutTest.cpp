@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Text.h"
 #include "platform/Shortcut.h"
 #include "tests/setup/shortcuts/ShortcutFixture.h"
 
