@@ -6,7 +6,7 @@
 
 namespace core {
 
-MemIniFile::MemIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+MemIniFile::MemIniFile(std::string fileName) : IniFile(std::move(fileName)) {}
 
 MemIniFile::Span MemIniFile::SpanOf(std::string_view piece) const {
   return {static_cast<std::size_t>(piece.data() - text_.data()), piece.size()};
@@ -79,7 +79,7 @@ std::optional<std::size_t> MemIniFile::FindKey(const Section& section, std::stri
 
 IoResult MemIniFile::Load() {
   std::string bytes;
-  IoResult result = ReadWholeFile(fileName_, bytes, nullptr);
+  IoResult result = ReadWholeFile(FileName(), bytes, nullptr);
   LoadFromBytes(bytes);
   loadError_ = result;
   return result;
@@ -158,7 +158,7 @@ IoResult MemIniFile::SaveSynced(bool synced) {
   if (!loadError_) return loadError_;
   TextEncoding encoding;
   const std::string bytes = Encode(encoding);
-  IoResult result = SaveWholeFile(fileName_, bytes, synced);
+  IoResult result = SaveWholeFile(FileName(), bytes, synced);
   if (result) encoding_ = encoding;
   return result;
 }
@@ -229,31 +229,25 @@ std::vector<std::string> MemIniFile::SectionValues(std::string_view section) con
   return values;
 }
 
-void MemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+IoResult MemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   CompactWhenWasteful();
   Section& target = FindOrAdd(section);
   if (const std::optional<std::size_t> line = FindKey(target, key)) {
     Release(target.lines[*line].value);
     target.lines[*line].value = Store(value);
-    return;
+    return {};
   }
   Line added;
   added.key = Store(key);
   added.value = Store(value);
   added.hasValue = true;
   AddLine(target, added);
+  return {};
 }
 
-void MemIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  WriteString(section, key, std::to_string(value));
-}
-
-void MemIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
-}
-
-void MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
+IoResult MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
   DeleteKeys(section, {std::string(key)});
+  return {};
 }
 
 void MemIniFile::DeleteKeys(std::string_view section, const std::vector<std::string>& keys) {
@@ -278,8 +272,8 @@ void MemIniFile::DeleteKeys(std::string_view section, const std::vector<std::str
   IndexKeys(target);
 }
 
-void MemIniFile::EraseSection(std::string_view section) {
-  if (!IndexOf(section)) return;
+IoResult MemIniFile::EraseSection(std::string_view section) {
+  if (!IndexOf(section)) return {};
   std::erase_if(sections_, [&](const Section& s) {
     if (!EqualsNoCase(s.name, section)) return false;
     for (const Line& line : s.lines) {
@@ -289,6 +283,7 @@ void MemIniFile::EraseSection(std::string_view section) {
     return true;
   });
   IndexSections();
+  return {};
 }
 
 void MemIniFile::Clear() {

@@ -169,7 +169,7 @@ class TCleanUpRun {
   // Processes pending messages; whether the user has stopped the clean-up.
   bool Stopped() const;
   void Show(std::size_t line, const std::string& text, TStepMessage message);
-  std::vector<std::string> CleanUpFileList(const core::IniReader& diskRecord, const std::string& key,
+  std::vector<std::string> CleanUpFileList(const core::IniFile& diskRecord, const std::string& key,
                                            const std::string& folder);
   std::vector<std::string> MatchingFiles(const std::string& folder, const std::string& mask) const;
   // Deletes the folder's files with their backups; false when the user stopped.
@@ -289,7 +289,7 @@ std::vector<std::string> TCleanUpRun::MatchingFiles(const std::string& folder, c
 
 // The section's names with each mask replaced by its first match and the further
 // matches appended; a mask without match is dropped. A stop leaves the rest as listed.
-std::vector<std::string> TCleanUpRun::CleanUpFileList(const core::IniReader& diskRecord, const std::string& key,
+std::vector<std::string> TCleanUpRun::CleanUpFileList(const core::IniFile& diskRecord, const std::string& key,
                                                       const std::string& folder) {
   const std::vector<std::string> keys = diskRecord.KeyNames(key);
   std::vector<std::string> list;

@@ -77,7 +77,7 @@ void TOptionList::Assign(const TOptionList* source) {
 
 // ---- TMainOption ----------------------------------------------------------------------
 
-bool TMainOption::LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section) {
+bool TMainOption::LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section) {
   if (IniFile == nullptr) return false;
   Caption = ReadLocalizedString(*IniFile, Section, "Caption");
   Describe = ReadLocalizedString(*IniFile, Section, "Describe");
@@ -128,10 +128,10 @@ std::unique_ptr<TOptionItem> TMainOption::Copy() const {
 
 // ---- TSubOption -----------------------------------------------------------------------
 
-bool TSubOption::LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section, bool Silent,
+bool TSubOption::LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section, bool Silent,
                                  int InstallMode, const TArchiveMatchingSize& matchingSize) {
   if (IniFile == nullptr) return false;
-  const core::IniReader& ini = *IniFile;
+  const core::IniFile& ini = *IniFile;
   Caption = ReadLocalizedString(ini, Section, "Caption");
   Describe = ReadLocalizedString(ini, Section, "Describe");
   State = ini.ReadInteger(Section, "Selected", 0);
@@ -218,7 +218,7 @@ std::unique_ptr<TOptionItem> TSubOption::Copy() const {
 
 // ---- TCommonInfo ----------------------------------------------------------------------
 
-bool TCommonInfo::LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section) {
+bool TCommonInfo::LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section) {
   if (IniFile == nullptr) return false;
   constexpr const char* kNotFound = "<not found>";
   infofile = ExpandedMacros(ReadLocalizedString(*IniFile, Section, "infofile"));
@@ -459,7 +459,7 @@ void TCommonFileCmd::SaveToIniFile(core::MemIniFile* ini, const std::string& Sec
   ini->WriteString(Section, "Files" + Keysuffix, Files);
 }
 
-void TCommonFileCmd::LoadFromIniFile(const core::IniReader* ini, const std::string& Section,
+void TCommonFileCmd::LoadFromIniFile(const core::IniFile* ini, const std::string& Section,
                                      const std::string& Keysuffix) {
   if (ini == nullptr) return;
   CommonFolder = ExpandedMacros(ini->ReadString(Section, "CommonFolder" + Keysuffix, ""));
@@ -493,7 +493,7 @@ void TCommonFileList::SaveToIniFile(core::MemIniFile* ini, const std::string& Se
   }
 }
 
-void TCommonFileList::LoadFromIniFile(const core::IniReader* ini, const std::string& Section, int number) {
+void TCommonFileList::LoadFromIniFile(const core::IniFile* ini, const std::string& Section, int number) {
   if (ini == nullptr) return;
   for (int n = number;; ++n) {
     const std::string suffix = std::to_string(n);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "core/MemIniFile.h"
 #include "platform/Registry.h"
 
@@ -147,7 +147,7 @@ class TSubOption : public TOptionItem {
   // Reads the keys of a sub-option section. The archives of PackFile that exist below
   // the source folder add their matching size (matchingSize is called for each of
   // them). False without an INI object.
-  bool LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section, bool Silent, int InstallMode,
+  bool LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section, bool Silent, int InstallMode,
                        const TArchiveMatchingSize& matchingSize);
   // Copies the common files; whether a restart is needed.
   bool CopyCommonFiles(const std::string& Sourcepath, bool doEncodeSysdir, bool Silent,
@@ -169,7 +169,7 @@ class TMainOption : public TOptionItem {
   std::uint32_t UserRights = 0;
 
   // False without an INI object. An empty Caption is no failure.
-  bool LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section);
+  bool LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section);
   // Bytes of the selected sub-options.
   std::int64_t Size() const;
   // Sub-options whose State is 1 or 2.
@@ -187,7 +187,7 @@ class TMainOption : public TOptionItem {
 // Start and final information texts.
 class TCommonInfo : public TOptionItem {
  public:
-  bool LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section);
+  bool LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section);
   // The lines to show (none in, none out): those of the information file, or the info
   // lines; macros expanded.
   std::vector<std::string>* getInfoStrings(std::vector<std::string>* strings) const;
@@ -224,7 +224,7 @@ class TCommonFileCmd : public TOptionItem {
   // Copies every file; whether one of them needs a restart.
   bool Execute(bool Silent, std::vector<std::string>* ErrorLog);
   void SaveToIniFile(core::MemIniFile* ini, const std::string& Section, const std::string& Keysuffix) const;
-  void LoadFromIniFile(const core::IniReader* ini, const std::string& Section, const std::string& Keysuffix);
+  void LoadFromIniFile(const core::IniFile* ini, const std::string& Section, const std::string& Keysuffix);
 
  private:
   void CopyOneFile(const std::string& source, bool onlyOverExisting, bool Silent, std::vector<std::string>* ErrorLog);
@@ -241,7 +241,7 @@ class TCommonFileList : public TOptionList {
   // the same number reads the list back.
   void SaveToIniFile(core::MemIniFile* ini, const std::string& Section, int number) const;
   // From the number on, while Files<n> and CommonFolder<n> are both given.
-  void LoadFromIniFile(const core::IniReader* ini, const std::string& Section, int number);
+  void LoadFromIniFile(const core::IniFile* ini, const std::string& Section, int number);
 };
 
 enum TWorkStationFileCmdOption { wsFileExists, wsFileNotExists, wsCopyAllways };
