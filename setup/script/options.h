@@ -24,13 +24,17 @@ class TOptionItem {
   virtual std::unique_ptr<TOptionItem> Copy() const { return nullptr; }
 };
 
-// A list that owns its items. Assign makes deep copies.
+// A list that owns its items. A copy, like Assign, holds copies of the items, so that
+// an item holding lists copies them with its defaulted copy constructor.
 class TOptionList {
  public:
   TOptionList() = default;
   virtual ~TOptionList() = default;
-  TOptionList(const TOptionList&) = delete;
-  TOptionList& operator=(const TOptionList&) = delete;
+  TOptionList(const TOptionList& source) { Assign(&source); }
+  TOptionList& operator=(const TOptionList& source) {
+    if (this != &source) Assign(&source);
+    return *this;
+  }
 
   virtual void Clear() { fItems.clear(); }
   // Clears the list, then appends the copy of every source item (items whose Copy
@@ -83,7 +87,7 @@ class TFileAttrOptionItem : public TOptionItem {
   std::int32_t FileAttr() const { return fFileAttr; }
   const std::vector<std::string>& Filelist() const { return fFilelist; }
 
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TFileAttrOptionItem>(*this); }
 
  private:
   // The failure's message; none when the file has its attributes.
@@ -181,7 +185,7 @@ class TMainOption : public TOptionItem {
 
   bool CheckUserRights() const;
   std::string NeededUserRightsStr() const;
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TMainOption>(*this); }
 };
 
 // Start and final information texts.
@@ -193,22 +197,20 @@ class TCommonInfo : public TOptionItem {
   std::vector<std::string>* getInfoStrings(std::vector<std::string>* strings) const;
   bool doShow(bool doNetInstall, bool doTSInstall) const;
 
- protected:
-  void CopyTo(TCommonInfo& target) const;
-
  private:
   std::vector<std::string> info;
   std::string infofile;
   std::int32_t netshow = 0;
 };
 
+// A copy keeps its kind, so that a copied start text never turns into a final one.
 class TStartInfo : public TCommonInfo {
  public:
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TStartInfo>(*this); }
 };
 class TFinalInfo : public TCommonInfo {
  public:
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TFinalInfo>(*this); }
 };
 
 // Copies shared files into a common folder unless the file there is as new or newer.
@@ -256,7 +258,7 @@ class TWorkStationFileCmd : public TOptionItem {
   std::string SetOption(const std::string& aOption);
   // FileName := the text without its tag, macro-expanded in upper case.
   void SetOptionAndFileName(const std::string& aOption);
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TWorkStationFileCmd>(*this); }
 };
 
 // ---- INI and registry commands --------------------------------------------------------
