@@ -6,7 +6,7 @@
 
 namespace core {
 
-MemIniFile::MemIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+MemIniFile::MemIniFile(std::string fileName) : IniFile(std::move(fileName)) {}
 
 MemIniFile::Span MemIniFile::SpanOf(std::string_view piece) const {
   return {static_cast<std::size_t>(piece.data() - text_.data()), piece.size()};
@@ -108,7 +108,7 @@ std::optional<std::size_t> MemIniFile::FindKey(const Section& section, std::stri
 
 IoResult MemIniFile::Load() {
   std::string bytes;
-  IoResult result = ReadWholeFile(fileName_, bytes, nullptr);
+  IoResult result = ReadWholeFile(FileName(), bytes, nullptr);
   LoadText(std::move(bytes));
   loadError_ = result;
   return result;
@@ -190,7 +190,7 @@ IoResult MemIniFile::SaveSynced(bool synced) {
   if (!loadError_) return loadError_;
   TextEncoding encoding;
   const std::string bytes = Encode(encoding);
-  IoResult result = SaveWholeFile(fileName_, bytes, synced);
+  IoResult result = SaveWholeFile(FileName(), bytes, synced);
   if (result) encoding_ = encoding;
   return result;
 }
@@ -269,31 +269,25 @@ std::vector<std::string> MemIniFile::SectionValues(std::string_view section) con
   return values;
 }
 
-void MemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+IoResult MemIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   CompactWhenWasteful();
   Section& target = FindOrAdd(section);
   if (const std::optional<std::size_t> line = FindKey(target, key)) {
     Release(target.lines[*line].value);
     target.lines[*line].value = Store(value);
-    return;
+    return {};
   }
   Line added;
   added.key = Store(key);
   added.value = Store(value);
   added.hasValue = true;
   AddLine(target, added);
+  return {};
 }
 
-void MemIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  WriteString(section, key, std::to_string(value));
-}
-
-void MemIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
-}
-
-void MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
+IoResult MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
   DeleteKeys(section, {std::string(key)});
+  return {};
 }
 
 void MemIniFile::DeleteKeys(std::string_view section, const std::vector<std::string>& keys) {
@@ -319,8 +313,8 @@ void MemIniFile::DeleteKeys(std::string_view section, const std::vector<std::str
   IndexKeys(target);
 }
 
-void MemIniFile::EraseSection(std::string_view section) {
-  if (!IndexOf(section)) return;
+IoResult MemIniFile::EraseSection(std::string_view section) {
+  if (!IndexOf(section)) return {};
   ParseAll();
   std::erase_if(sections_, [&](const Section& s) {
     if (!EqualsNoCase(s.name, section)) return false;
@@ -331,6 +325,7 @@ void MemIniFile::EraseSection(std::string_view section) {
     return true;
   });
   IndexSections();
+  return {};
 }
 
 void MemIniFile::Clear() {

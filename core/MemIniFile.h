@@ -1,6 +1,6 @@
 #pragma once
-// The in-memory INI object: the whole file is read once and every read goes to that
-// copy. Reading rules:
+// The in-memory face of the INI engine: the whole file is read once, every read goes to
+// that copy and every change stays in it until Save. Reading rules:
 // - UTF-8, UTF-16LE and UTF-16BE by byte-order mark, otherwise the ANSI code page;
 // - lines are trimmed; empty lines and lines beginning with ";" are ignored, and so are
 //   the lines before the first section header;
@@ -23,26 +23,24 @@
 #include <string_view>
 #include <vector>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "core/NoCaseIndex.h"
 #include "core/TextFile.h"
 
 namespace core {
 
-class MemIniFile : public IniReader {
+class MemIniFile final : public IniFile {
  public:
   // An empty object bound to a file; nothing is read yet.
   explicit MemIniFile(std::string fileName = {});
 
-  const std::string& FileName() const { return fileName_; }
-
-  // Reads the file, replacing the contents. A missing file gives an empty object. After
-  // a failed read the object is empty and Save refuses to replace the unread file.
-  IoResult Load();
+  // A missing file gives an empty object. After a failed read Save refuses to replace
+  // the unread file.
+  IoResult Load() override;
   // Replaces the contents with the text of these file bytes (no file is read).
   void LoadFromBytes(std::string_view bytes);
   // The file bytes Save writes.
-  std::string ToBytes() const;
+  std::string ToBytes() const override;
   // Writes the contents to the file atomically.
   IoResult Save();
   // The same without waiting for the disk: what was saved survives a crash of the
@@ -57,17 +55,16 @@ class MemIniFile : public IniReader {
   std::vector<std::string> SectionNames() const override;
   std::vector<std::string> SectionValues(std::string_view section) const override;
 
+  // The changes below touch the contents only and always succeed.
   // Sets the key in the section read by name (its last occurrence), adding the section
   // at the end and the key at the end of the section when missing.
-  void WriteString(std::string_view section, std::string_view key, std::string_view value);
-  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
-  void WriteBool(std::string_view section, std::string_view key, bool value);  // 1 or 0
+  IoResult WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   // Removes every occurrence of the key from the section read by name.
-  void DeleteKey(std::string_view section, std::string_view key);
+  IoResult DeleteKey(std::string_view section, std::string_view key) override;
   // The same for many keys at once, in one pass over the section.
   void DeleteKeys(std::string_view section, const std::vector<std::string>& keys);
   // Removes every section of that name, so that none is left to read.
-  void EraseSection(std::string_view section);
+  IoResult EraseSection(std::string_view section) override;
   // Removes every section; the encoding stays.
   void Clear();
 
@@ -117,7 +114,6 @@ class MemIniFile : public IniReader {
   // The file bytes, and the encoding they are in.
   std::string Encode(TextEncoding& encoding) const;
 
-  std::string fileName_;
   TextEncoding encoding_ = TextEncoding::kAnsi;
   IoResult loadError_;
   // Every key and value lives in text_ (after loading, the file's decoded text), so a

@@ -78,7 +78,7 @@ ProfileIniFile::Span ProfileIniFile::Store(std::string_view piece) {
   return span;
 }
 
-ProfileIniFile::ProfileIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+ProfileIniFile::ProfileIniFile(std::string fileName) : IniFile(std::move(fileName)) {}
 
 IoResult ProfileIniFile::Load() {
   encoding_ = TextEncoding::kAnsi;
@@ -87,7 +87,7 @@ IoResult ProfileIniFile::Load() {
   sections_.assign(1, Section{});
   byName_.Clear();
   std::string bytes;
-  loadError_ = ReadWholeFile(fileName_, bytes, &exists_);
+  loadError_ = ReadWholeFile(FileName(), bytes, &exists_);
   if (!loadError_) bytes.clear();
 
   std::size_t markLength = 0;
@@ -269,7 +269,7 @@ void ProfileIniFile::IndexSections() {
 }
 
 IoResult ProfileIniFile::Commit() {
-  IoResult result = SaveWholeFile(fileName_, ToBytes());
+  IoResult result = SaveWholeFile(FileName(), ToBytes());
   if (result) {
     exists_ = true;
   } else {
@@ -282,14 +282,6 @@ IoResult ProfileIniFile::WriteString(std::string_view section, std::string_view 
   if (!loadError_) return loadError_;
   SetValue(section, key, value);
   return Commit();
-}
-
-IoResult ProfileIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  return WriteString(section, key, std::to_string(value));
-}
-
-IoResult ProfileIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-  return WriteString(section, key, value ? "1" : "0");
 }
 
 IoResult ProfileIniFile::DeleteKey(std::string_view section, std::string_view key) {

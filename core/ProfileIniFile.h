@@ -1,6 +1,6 @@
 #pragma once
-// The in-place profile editor: an INI file edited the way the system's private-profile
-// functions edit it.
+// The in-place profile face of the INI engine: an INI file edited the way the system's
+// private-profile functions edit it.
 // - The first section of a name and the first occurrence of a key in it are read and
 //   written; later duplicates are kept but not seen.
 // - A section header is a line beginning with "[" and holding a "]"; the name is the
@@ -25,24 +25,22 @@
 #include <utility>
 #include <vector>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "core/NoCaseIndex.h"
 #include "core/TextFile.h"
 
 namespace core {
 
-class ProfileIniFile : public IniReader {
+class ProfileIniFile final : public IniFile {
  public:
   explicit ProfileIniFile(std::string fileName);
 
-  const std::string& FileName() const { return fileName_; }
-
-  // Reads the file. A missing file reads as empty (Exists() false). After a failed read
-  // every change fails with the same error, so an unread file is never replaced.
-  IoResult Load();
+  // A missing file reads as empty (Exists() false). After a failed read every change
+  // fails with the same error.
+  IoResult Load() override;
   bool Exists() const { return exists_; }
   // The bytes the file holds after the last change: those read, when nothing changed.
-  std::string ToBytes() const;
+  std::string ToBytes() const override;
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const override;
   bool SectionExists(std::string_view section) const override;
@@ -54,14 +52,12 @@ class ProfileIniFile : public IniReader {
   // Sets the key: its line keeps everything up to the value; a missing key is added
   // after the section's last line that is neither blank nor a comment, a missing
   // section at the end of the file (created when missing).
-  IoResult WriteString(std::string_view section, std::string_view key, std::string_view value);
-  IoResult WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
-  IoResult WriteBool(std::string_view section, std::string_view key, bool value);  // 1 or 0
+  IoResult WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   // Removes the key's line; nothing is saved when there is no such key.
-  IoResult DeleteKey(std::string_view section, std::string_view key);
+  IoResult DeleteKey(std::string_view section, std::string_view key) override;
   // Removes the section's header and every line up to the next header; nothing is
   // saved when there is no such section.
-  IoResult EraseSection(std::string_view section);
+  IoResult EraseSection(std::string_view section) override;
 
   // Renames the key's line, which keeps its value, its place and everything around it.
   // Only when the file exists, the section has the key and no other key of the section
@@ -109,7 +105,6 @@ class ProfileIniFile : public IniReader {
   // Saves the changed contents; after a failure the object reads the file again.
   IoResult Commit();
 
-  std::string fileName_;
   bool exists_ = false;
   IoResult loadError_;
   TextEncoding encoding_ = TextEncoding::kAnsi;

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "core/MemIniFile.h"
 #include "core/Text.h"
 #include "core/TextFile.h"

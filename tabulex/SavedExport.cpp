@@ -26,7 +26,7 @@ struct KeyValue {
   std::string value;
 };
 
-std::vector<KeyValue> SectionLines(const core::ProfileIniFile& ini) {
+std::vector<KeyValue> SectionLines(const core::IniFile& ini) {
   std::vector<KeyValue> lines;
   for (const std::string& line : ini.SectionValues(kSection)) {
     const std::size_t equals = line.find('=');

@@ -145,7 +145,7 @@ void CopyReported(TSetupEngine& engine, const std::string& source, const std::st
 
 // The product entries of the clean-up record.
 void WriteProductEntries(TSetupEngine& engine, const std::string& setupName, const std::string& moduleName) {
-  const core::IniReader& script = ScriptReader();
+  const core::IniFile& script = ScriptReader();
   const std::string& systemPath = RunState().SystemPath;
   CleanUpWriteString(engine, "Quil CleanUp", "System", engine.SystemName);
   CleanUpWriteString(engine, "Quil CleanUp", "Version", engine.SystemVer);

@@ -41,7 +41,7 @@ void AddWorkStationCleanupFiles(TSetupEngine& engine, const std::string& list) {
 
 // Every key of the script's section with its stored value (no language override, no
 // macro expansion: the workstation expands them).
-void CopyScriptSection(const core::IniReader& script, const std::string& from, core::MemIniFile& file,
+void CopyScriptSection(const core::IniFile& script, const std::string& from, core::MemIniFile& file,
                        const std::string& to) {
   for (const std::string& key : script.KeyNames(from)) file.WriteString(to, key, script.ReadString(from, key, ""));
 }
@@ -69,7 +69,7 @@ void WriteGroups(const TSetupEngine& engine, core::MemIniFile& file) {
 
 // The external programs a workstation runs: the script's IExternal<n> sections whose
 // WorkstationRun is not 0, up to the first missing one, numbered again without gaps.
-void WriteExternalPrograms(TSetupEngine& engine, const core::IniReader& script, core::MemIniFile& file) {
+void WriteExternalPrograms(TSetupEngine& engine, const core::IniFile& script, core::MemIniFile& file) {
   if (engine.InstallMode == 2 && script.SectionExists("IExternal1"))
     for (int n = 1; file.SectionExists("IExternal" + std::to_string(n)); ++n)
       file.EraseSection("IExternal" + std::to_string(n));
@@ -104,7 +104,7 @@ void WriteWorkStationFile(TSetupEngine& engine) {
       engine.WorkStationCleanupFiles.empty())
     return;
 
-  const core::IniReader& script = ScriptReader();
+  const core::IniFile& script = ScriptReader();
   core::MemIniFile file(fileName);
   file.Load();
   CopyScriptSection(script, "System Info", file, "System Info");

@@ -144,9 +144,9 @@ std::string TGroupCmdRec::GetStartDir() const {
 
 std::string TGroupCmdRec::CmdLine() const { return Arguments.empty() ? FileName : FileName + " " + Arguments; }
 
-bool TGroupCmdRec::LoadFromIniFile(const core::IniReader* IniFile, std::string_view Section, int Number) {
+bool TGroupCmdRec::LoadFromIniFile(const core::IniFile* IniFile, std::string_view Section, int Number) {
   if (!IniFile) return false;
-  const core::IniReader& ini = *IniFile;
+  const core::IniFile& ini = *IniFile;
   const RecordKeys key(Number);
   const auto localized = [&](std::string_view name) {
     return core::ReadLocalizedString(ini, Section, key(name), "", localisation::GetLanguageCode());

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "core/MemIniFile.h"
 #include "setup/script/options.h"
 
@@ -50,7 +50,7 @@ class TGroupCmdRec : public TOptionItem {
   // expanded (FileName, StartDir and IconPath in upper case). Common counts only on the
   // NT family from version 4; a Command outside 0..2 reads as grpCreate. False when
   // there is no INI object.
-  bool LoadFromIniFile(const core::IniReader* IniFile, std::string_view Section, int Number);
+  bool LoadFromIniFile(const core::IniFile* IniFile, std::string_view Section, int Number);
   // Writes record number Number (the icon number never negative); false when there is
   // no INI object.
   bool SaveToIniFile(core::MemIniFile* IniFile, std::string_view Section, int Number) const;

@@ -54,7 +54,7 @@ std::string WithoutEnclosingQuotes(const std::string& value) {
 }
 
 // The list and its chosen entry: 0 when the list has entries, else -1.
-void ReadFolderList(const core::IniReader& ini, std::string_view key, std::vector<std::string>& list, int& index) {
+void ReadFolderList(const core::IniFile& ini, std::string_view key, std::vector<std::string>& list, int& index) {
   list = core::SplitList(ReadLocalizedString(ini, "System Info", key, ""));
   index = list.empty() ? -1 : 0;
 }
@@ -64,7 +64,7 @@ std::int64_t FreeSpaceOfCurrentDrive() {
   return free < 0 ? kAssumedFreeSpace : free;
 }
 
-void ReadSystemInfoSection(const core::IniReader& ini, TSetupEngine& engine) {
+void ReadSystemInfoSection(const core::IniFile& ini, TSetupEngine& engine) {
   TRunState& run = RunState();
   TLoaderContext& context = LoaderContext();
   constexpr std::string_view kSection = "System Info";
@@ -113,7 +113,7 @@ void ReadSystemInfoSection(const core::IniReader& ini, TSetupEngine& engine) {
   if (engine.Instmode == 0) engine.InstallMode = 2;  // until the install/update step chooses
 }
 
-void ReadUninstallSection(const core::IniReader& ini, TSetupEngine& engine) {
+void ReadUninstallSection(const core::IniFile& ini, TSetupEngine& engine) {
   constexpr std::string_view kSection = "UnInstall";
   engine.UninstallInfo.Key = ReadLocalizedString(ini, kSection, "Key", "");
   engine.UninstallInfo.DisplayName = ExpandedMacros(ReadLocalizedString(ini, kSection, "DisplayName", ""));
@@ -137,7 +137,7 @@ TSetSections SectionsFor(int installMode) {
           set + "FinalInfo",  set + "Dialogs",   set + "External"};
 }
 
-void ReadDialogTexts(const core::IniReader& ini, const std::string& section, TSetupEngine& engine) {
+void ReadDialogTexts(const core::IniFile& ini, const std::string& section, TSetupEngine& engine) {
   engine.DefaultBtnCaption = ReadLocalizedString(ini, section, "DefaultBtn", localisation::GetLanguageString(IDS_BTN_DEFAULT));
   engine.DefaultLabelCaption =
       ReadLocalizedString(ini, section, "DefaultLabel", localisation::GetLanguageString(IDS_DEFAULT_LABEL));
@@ -149,7 +149,7 @@ void ReadDialogTexts(const core::IniReader& ini, const std::string& section, TSe
 // The unnumbered section when it loads, then sections 1, 2, ... up to the first that
 // does not load.
 template <class TInfo>
-void ReadInformation(const core::IniReader& ini, const std::string& section, TOptionList& list) {
+void ReadInformation(const core::IniFile& ini, const std::string& section, TOptionList& list) {
   list.Clear();
   for (int n = 0;; ++n) {
     auto item = std::make_unique<TInfo>();
@@ -195,7 +195,7 @@ void KeepOrDefine(TSetupEngine& engine, std::unique_ptr<TIniFileCmd> command, TO
 
 // The lines of a sub-option's command section; a section without UpdateFirst gives the
 // sub-option no commands at all.
-void ReadSubOptionCommands(TSetupEngine& engine, const core::IniReader& ini, const std::string& section,
+void ReadSubOptionCommands(TSetupEngine& engine, const core::IniFile& ini, const std::string& section,
                            const TMainOption& option, TSubOption& subOption) {
   subOption.IniFileCmdList.Clear();
   subOption.UpdateInifiles = ini.ReadInteger(section, "UpdateFirst", -1);
@@ -212,7 +212,7 @@ void ReadSubOptionCommands(TSetupEngine& engine, const core::IniReader& ini, con
 }
 
 // Section Cleanup: the shortcut exists when both Group and Title are given.
-void ReadCleanUpShortcut(TSetupEngine& engine, const core::IniReader& ini) {
+void ReadCleanUpShortcut(TSetupEngine& engine, const core::IniFile& ini) {
   engine.CleanUpGrp.reset();
   const std::string group = ReadLocalizedString(ini, "Cleanup", "Group", "");
   const std::string title = ReadLocalizedString(ini, "Cleanup", "Title", "");
@@ -238,7 +238,7 @@ std::string ResolvedPath(const TSetupEngine& engine, const std::string& referenc
 
 }  // namespace
 
-std::string ReadLocalizedString(const core::IniReader& ini, std::string_view section, std::string_view key,
+std::string ReadLocalizedString(const core::IniFile& ini, std::string_view section, std::string_view key,
                                 std::string_view def) {
   return core::ReadLocalizedString(ini, section, key, def, localisation::GetLanguageCode());
 }
@@ -273,7 +273,7 @@ std::shared_ptr<const core::MemIniFile> ReadScript() { return ScriptRead() ? Scr
 
 const core::MemIniFile* Script() { return ScriptObject().get(); }
 
-const core::IniReader& ScriptReader() {
+const core::IniFile& ScriptReader() {
   static const core::MemIniFile empty;
   return Script() ? *Script() : empty;
 }
@@ -294,7 +294,7 @@ void LoadSystemInfo(TSetupEngine& engine) {
     ReportLoadError(46, run.ScriptFile, engine);
     return;
   }
-  const core::IniReader& ini = ScriptReader();
+  const core::IniFile& ini = ScriptReader();
   ReadSystemInfoSection(ini, engine);
   if (run.RunMode == rmInstall) {
     engine.LicensAgreementSize = ini.ReadInteger("Media", "blocks", -1);
@@ -311,7 +311,7 @@ bool LoadMainOptions(TSetupEngine& engine, const TArchiveMatchingSize& matchingS
     ReportLoadError(46, RunState().ScriptFile, engine);
     return false;
   }
-  const core::IniReader& ini = ScriptReader();
+  const core::IniFile& ini = ScriptReader();
   const TSetSections sections = SectionsFor(engine.InstallMode);
   ReadDialogTexts(ini, sections.dialogs, engine);
   ReadInformation<TStartInfo>(ini, sections.startInfo, engine.StartInfoList);
@@ -342,7 +342,7 @@ bool LoadMainOptions(TSetupEngine& engine, const TArchiveMatchingSize& matchingS
 
 bool LoadSubOptions(TSetupEngine& engine, TMainOption& option, int m, const TArchiveMatchingSize& matchingSize,
                     bool* endedAtEmptyCaption) {
-  const core::IniReader& ini = ScriptReader();
+  const core::IniFile& ini = ScriptReader();
   const std::string prefix = SectionsFor(engine.InstallMode).subOption + std::to_string(m) + ".";
   *endedAtEmptyCaption = false;
   for (int s = 1;; ++s) {
@@ -363,7 +363,7 @@ void LoadExternalProgs(TSetupEngine& engine) {
     ReportLoadError(46, RunState().ScriptFile, engine);
     return;
   }
-  const core::IniReader& ini = ScriptReader();
+  const core::IniFile& ini = ScriptReader();
   const std::string prefix = SectionsFor(engine.InstallMode).external;
   engine.ExternalProgList.clear();
   for (int n = 1;; ++n) {
@@ -384,7 +384,7 @@ void LoadVersionChecks(TSetupEngine& engine) {
 
 void LoadUpdatePaths(TSetupEngine& engine) {
   if (!engine.MainOptionList) return;
-  const core::IniReader& ini = ScriptReader();
+  const core::IniFile& ini = ScriptReader();
   for (std::size_t i = 0; i < engine.MainOptionList->Count(); ++i) {
     TMainOption& option = *engine.MainOptionList->ItemAs<TMainOption>(i);
     const std::string m = std::to_string(i + 1);
@@ -400,7 +400,7 @@ void LoadUpdatePaths(TSetupEngine& engine) {
 }
 
 void LoadSubOptionCommands(TSetupEngine& engine, const std::string& commandPrefix, const std::string& groupPrefix) {
-  const core::IniReader& ini = ScriptReader();
+  const core::IniFile& ini = ScriptReader();
   // The workstation groups belong to the same set (first letter) as the groups.
   const std::string workStationGroupPrefix = groupPrefix.substr(0, 1) + "WorkStationGroups";
   engine.GroupUpdate = false;
@@ -422,7 +422,7 @@ void LoadSubOptionCommands(TSetupEngine& engine, const std::string& commandPrefi
 }
 
 void LoadWorkStationLists(TSetupEngine& engine) {
-  const core::IniReader& ini = ScriptReader();
+  const core::IniFile& ini = ScriptReader();
   engine.WorkStationCopyFiles.Clear();
   for (const std::string& key : ini.KeyNames("Files")) {
     auto command = std::make_unique<TWorkStationFileCmd>();
@@ -441,7 +441,7 @@ void LoadWorkStationGroups(TSetupEngine& engine, TOptionList& list) {
   engine.GroupUpdate = LoadGroupCmdList(ScriptReader(), "Groups", list);
 }
 
-bool LoadGroupCmdList(const core::IniReader& ini, const std::string& section, TOptionList& list) {
+bool LoadGroupCmdList(const core::IniFile& ini, const std::string& section, TOptionList& list) {
   list.Clear();
   for (int n = 1;; ++n) {
     auto record = std::make_unique<TGroupCmdRec>();

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "core/MemIniFile.h"
 #include "setup/script/options.h"
 
@@ -33,7 +33,7 @@ void ResetLoaderContext();
 
 // The two-step localised read in the language in use: the key, then the key prefixed by
 // the language code and "_", whose value wins when present.
-std::string ReadLocalizedString(const core::IniReader& ini, std::string_view section, std::string_view key,
+std::string ReadLocalizedString(const core::IniFile& ini, std::string_view section, std::string_view key,
                                 std::string_view def = "");
 
 // Reads ScriptFile into a new in-memory INI object (a missing file gives an empty one).
@@ -47,7 +47,7 @@ const core::MemIniFile* Script();
 // the file could not be read.
 std::shared_ptr<const core::MemIniFile> ReadScript();
 // The open script, or an empty one when none is open.
-const core::IniReader& ScriptReader();
+const core::IniFile& ScriptReader();
 
 // Section [Language]: LangCode (default "uk"), overridden by the key named after the
 // thread locale's language identifier (at least four digits) when useLocaleKey.
@@ -89,7 +89,7 @@ void LoadWorkStationLists(TSetupEngine& engine);
 void LoadWorkStationGroups(TSetupEngine& engine, TOptionList& list);
 // Records 1, 2, ... of a group section up to the first without GroupName (the list is
 // emptied first); whether any was read.
-bool LoadGroupCmdList(const core::IniReader& ini, const std::string& section, TOptionList& list);
+bool LoadGroupCmdList(const core::IniFile& ini, const std::string& section, TOptionList& list);
 // One command line; the command starts with the engine's EncodeSysDir.
 std::unique_ptr<TIniFileCmd> ParseIniFileCmd(const TSetupEngine& engine, const TMainOption* mainOption,
                                              const TSubOption* subOption, const std::string& line);

@@ -87,10 +87,10 @@ std::string ReadRegIniPath(const std::string& reference) {
   return value->text;
 }
 
-bool TExternalProg::LoadFromIniFile(const TSetupEngine& aSetup, const core::IniReader* IniFile,
+bool TExternalProg::LoadFromIniFile(const TSetupEngine& aSetup, const core::IniFile* IniFile,
                                     const std::string& Section) {
   if (!IniFile) return false;
-  const core::IniReader& ini = *IniFile;
+  const core::IniFile& ini = *IniFile;
   // Later keys may name what earlier ones found ("%INIFILEENTRY%", "%REGINIPATH%").
   const auto expanded = [this](std::string text, bool upperCase) {
     const TMacroExternalProg self{IniFileEntry, RegIniPath};

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "setup/script/VerTest.h"
 
 namespace setup {
@@ -57,7 +57,7 @@ class TExternalProg {
   // Reads the section (localised reads, macros expanded with this record as the
   // external program). False, with nothing else read, when there is no INI object or
   // the section has no Describe.
-  bool LoadFromIniFile(const TSetupEngine& aSetup, const core::IniReader* IniFile, const std::string& Section);
+  bool LoadFromIniFile(const TSetupEngine& aSetup, const core::IniFile* IniFile, const std::string& Section);
 
   // The DiskNo-th name (from 1) of DiskId / FileId; empty when there is none.
   std::string GetDiskId(int DiskNo) const;

@@ -354,7 +354,7 @@ std::string TFileVersionCheck::GetTestTargetVersion() const {
   return IsFixedVersionSelector() ? info.FixedFileVersionBuildStr() : info.FileVersion();
 }
 
-std::vector<TFileVersionCheck> ReadUpdateVersionChecks(const core::IniReader& script, const MacroExpander& expand) {
+std::vector<TFileVersionCheck> ReadUpdateVersionChecks(const core::IniFile& script, const MacroExpander& expand) {
   constexpr std::string_view kSection = "UVersionCheck";
   std::vector<TFileVersionCheck> checks;
   for (int number = 0; number <= 10; ++number) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 
 namespace setup {
 
@@ -99,6 +99,6 @@ using MacroExpander = std::function<std::string(const std::string&)>;
 // to File10 (read localised, network tags applied) gives a test of its three
 // comma-separated parts, each passed through expand, with the ErrorText of the key
 // Error, Error1 ... of the same number (read localised, expanded).
-std::vector<TFileVersionCheck> ReadUpdateVersionChecks(const core::IniReader& script, const MacroExpander& expand);
+std::vector<TFileVersionCheck> ReadUpdateVersionChecks(const core::IniFile& script, const MacroExpander& expand);
 
 }  // namespace setup

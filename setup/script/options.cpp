@@ -77,7 +77,7 @@ void TOptionList::Assign(const TOptionList* source) {
 
 // ---- TMainOption ----------------------------------------------------------------------
 
-bool TMainOption::LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section) {
+bool TMainOption::LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section) {
   if (IniFile == nullptr) return false;
   Caption = ReadLocalizedString(*IniFile, Section, "Caption");
   Describe = ReadLocalizedString(*IniFile, Section, "Describe");
@@ -114,24 +114,12 @@ bool TMainOption::CheckUserRights() const { return HasUserRights(UserRights); }
 
 std::string TMainOption::NeededUserRightsStr() const { return RightsText(UserRights, Caption); }
 
-std::unique_ptr<TOptionItem> TMainOption::Copy() const {
-  auto copy = std::make_unique<TMainOption>();
-  copy->Caption = Caption;
-  copy->Describe = Describe;
-  copy->Path = Path;
-  copy->RootLib = RootLib;
-  copy->LibraryAttr = LibraryAttr;
-  copy->UserRights = UserRights;
-  copy->SubOption.Assign(&SubOption);
-  return copy;
-}
-
 // ---- TSubOption -----------------------------------------------------------------------
 
-bool TSubOption::LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section, bool Silent,
+bool TSubOption::LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section, bool Silent,
                                  int InstallMode, const TArchiveMatchingSize& matchingSize) {
   if (IniFile == nullptr) return false;
-  const core::IniReader& ini = *IniFile;
+  const core::IniFile& ini = *IniFile;
   Caption = ReadLocalizedString(ini, Section, "Caption");
   Describe = ReadLocalizedString(ini, Section, "Describe");
   State = ini.ReadInteger(Section, "Selected", 0);
@@ -185,40 +173,14 @@ bool TSubOption::CheckUserRights() const { return HasUserRights(UserRights); }
 std::string TSubOption::NeededUserRightsStr() const { return RightsText(UserRights, Caption); }
 
 std::unique_ptr<TOptionItem> TSubOption::Copy() const {
-  auto copy = std::make_unique<TSubOption>();
-  copy->Caption = Caption;
-  copy->Describe = Describe;
-  copy->LibName = LibName;
-  copy->LibAlias = LibAlias;
-  copy->Packfile = Packfile;
-  copy->Disk = Disk;
-  copy->Files = Files;
-  copy->FileAttr = FileAttr;
-  copy->FileAttrList.Assign(&FileAttrList);
-  copy->NewerOnly = NewerOnly;
-  copy->Unpackmode = Unpackmode;
-  copy->Size = Size;
-  copy->State = State;
-  copy->cleanup = cleanup;
-  copy->cleanupFiles = cleanupFiles;
-  copy->UpdateInifiles = UpdateInifiles;
-  copy->IniFileCmdList.Assign(&IniFileCmdList);
-  copy->GroupCmdList.Assign(&GroupCmdList);
-  copy->WStationFiles = WStationFiles;
-  copy->WStationCleanupFiles = WStationCleanupFiles;
-  copy->WStationGrpCmdList.Assign(&WStationGrpCmdList);
-  copy->DeleteFiles = DeleteFiles;
-  copy->CommonFolder = CommonFolder;
-  copy->Commonfiles = Commonfiles;
-  copy->WorkStationCommonFolder = WorkStationCommonFolder;
-  copy->WorkStationCommonFiles = WorkStationCommonFiles;
-  copy->UserRights = UserRights;
+  auto copy = std::make_unique<TSubOption>(*this);
+  copy->OnBeginCopyCommonFile = nullptr;  // bound to the run that set it
   return copy;
 }
 
 // ---- TCommonInfo ----------------------------------------------------------------------
 
-bool TCommonInfo::LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section) {
+bool TCommonInfo::LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section) {
   if (IniFile == nullptr) return false;
   constexpr const char* kNotFound = "<not found>";
   infofile = ExpandedMacros(ReadLocalizedString(*IniFile, Section, "infofile"));
@@ -260,25 +222,6 @@ bool TCommonInfo::doShow(bool doNetInstall, bool doTSInstall) const {
     case 10: return !doTSInstall || doNetInstall;
     default: return false;
   }
-}
-
-void TCommonInfo::CopyTo(TCommonInfo& target) const {
-  target.info = info;
-  target.infofile = infofile;
-  target.netshow = netshow;
-}
-
-// A copy keeps its kind, so that a copied start text never turns into a final one.
-std::unique_ptr<TOptionItem> TStartInfo::Copy() const {
-  auto copy = std::make_unique<TStartInfo>();
-  CopyTo(*copy);
-  return copy;
-}
-
-std::unique_ptr<TOptionItem> TFinalInfo::Copy() const {
-  auto copy = std::make_unique<TFinalInfo>();
-  CopyTo(*copy);
-  return copy;
 }
 
 // ---- File attributes ------------------------------------------------------------------
@@ -357,15 +300,6 @@ void TFileAttrOptionItem::Apply(const std::string& Apath, std::vector<std::strin
   for (const auto& entry : fFilelist)
     for (const auto& file : FilesNamedBy(JoinPath(Apath, entry)))
       if (std::optional<std::string> failure = ApplyToFile(file)) failures.push_back(std::move(*failure));
-}
-
-std::unique_ptr<TOptionItem> TFileAttrOptionItem::Copy() const {
-  auto copy = std::make_unique<TFileAttrOptionItem>("", fShowErrors);
-  copy->fMode = fMode;
-  copy->fBeforeUnzip = fBeforeUnzip;
-  copy->fFileAttr = fFileAttr;
-  copy->fFilelist = fFilelist;
-  return copy;
 }
 
 std::vector<std::string> TFileAttrOptionList::SetFileAttr(bool BeforeUnzipItems, const std::string& Apath) const {
@@ -459,7 +393,7 @@ void TCommonFileCmd::SaveToIniFile(core::MemIniFile* ini, const std::string& Sec
   ini->WriteString(Section, "Files" + Keysuffix, Files);
 }
 
-void TCommonFileCmd::LoadFromIniFile(const core::IniReader* ini, const std::string& Section,
+void TCommonFileCmd::LoadFromIniFile(const core::IniFile* ini, const std::string& Section,
                                      const std::string& Keysuffix) {
   if (ini == nullptr) return;
   CommonFolder = ExpandedMacros(ini->ReadString(Section, "CommonFolder" + Keysuffix, ""));
@@ -493,7 +427,7 @@ void TCommonFileList::SaveToIniFile(core::MemIniFile* ini, const std::string& Se
   }
 }
 
-void TCommonFileList::LoadFromIniFile(const core::IniReader* ini, const std::string& Section, int number) {
+void TCommonFileList::LoadFromIniFile(const core::IniFile* ini, const std::string& Section, int number) {
   if (ini == nullptr) return;
   for (int n = number;; ++n) {
     const std::string suffix = std::to_string(n);
@@ -526,13 +460,6 @@ std::string TWorkStationFileCmd::SetOption(const std::string& aOption) {
 
 void TWorkStationFileCmd::SetOptionAndFileName(const std::string& aOption) {
   FileName = ExpandedMacros(SetOption(aOption), true);
-}
-
-std::unique_ptr<TOptionItem> TWorkStationFileCmd::Copy() const {
-  auto copy = std::make_unique<TWorkStationFileCmd>();
-  copy->FileName = FileName;
-  copy->Option = Option;
-  return copy;
 }
 
 }  // namespace setup

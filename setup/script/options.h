@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "core/MemIniFile.h"
 #include "platform/Registry.h"
 
@@ -24,13 +24,17 @@ class TOptionItem {
   virtual std::unique_ptr<TOptionItem> Copy() const { return nullptr; }
 };
 
-// A list that owns its items. Assign makes deep copies.
+// A list that owns its items. A copy, like Assign, holds copies of the items, so that
+// an item holding lists copies them with its defaulted copy constructor.
 class TOptionList {
  public:
   TOptionList() = default;
   virtual ~TOptionList() = default;
-  TOptionList(const TOptionList&) = delete;
-  TOptionList& operator=(const TOptionList&) = delete;
+  TOptionList(const TOptionList& source) { Assign(&source); }
+  TOptionList& operator=(const TOptionList& source) {
+    if (this != &source) Assign(&source);
+    return *this;
+  }
 
   virtual void Clear() { fItems.clear(); }
   // Clears the list, then appends the copy of every source item (items whose Copy
@@ -83,7 +87,7 @@ class TFileAttrOptionItem : public TOptionItem {
   std::int32_t FileAttr() const { return fFileAttr; }
   const std::vector<std::string>& Filelist() const { return fFilelist; }
 
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TFileAttrOptionItem>(*this); }
 
  private:
   // The failure's message; none when the file has its attributes.
@@ -147,7 +151,7 @@ class TSubOption : public TOptionItem {
   // Reads the keys of a sub-option section. The archives of PackFile that exist below
   // the source folder add their matching size (matchingSize is called for each of
   // them). False without an INI object.
-  bool LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section, bool Silent, int InstallMode,
+  bool LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section, bool Silent, int InstallMode,
                        const TArchiveMatchingSize& matchingSize);
   // Copies the common files; whether a restart is needed.
   bool CopyCommonFiles(const std::string& Sourcepath, bool doEncodeSysdir, bool Silent,
@@ -169,7 +173,7 @@ class TMainOption : public TOptionItem {
   std::uint32_t UserRights = 0;
 
   // False without an INI object. An empty Caption is no failure.
-  bool LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section);
+  bool LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section);
   // Bytes of the selected sub-options.
   std::int64_t Size() const;
   // Sub-options whose State is 1 or 2.
@@ -181,20 +185,17 @@ class TMainOption : public TOptionItem {
 
   bool CheckUserRights() const;
   std::string NeededUserRightsStr() const;
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TMainOption>(*this); }
 };
 
 // Start and final information texts.
 class TCommonInfo : public TOptionItem {
  public:
-  bool LoadFromIniFile(const core::IniReader* IniFile, const std::string& Section);
+  bool LoadFromIniFile(const core::IniFile* IniFile, const std::string& Section);
   // The lines to show (none in, none out): those of the information file, or the info
   // lines; macros expanded.
   std::vector<std::string>* getInfoStrings(std::vector<std::string>* strings) const;
   bool doShow(bool doNetInstall, bool doTSInstall) const;
-
- protected:
-  void CopyTo(TCommonInfo& target) const;
 
  private:
   std::vector<std::string> info;
@@ -202,13 +203,14 @@ class TCommonInfo : public TOptionItem {
   std::int32_t netshow = 0;
 };
 
+// A copy keeps its kind, so that a copied start text never turns into a final one.
 class TStartInfo : public TCommonInfo {
  public:
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TStartInfo>(*this); }
 };
 class TFinalInfo : public TCommonInfo {
  public:
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TFinalInfo>(*this); }
 };
 
 // Copies shared files into a common folder unless the file there is as new or newer.
@@ -224,7 +226,7 @@ class TCommonFileCmd : public TOptionItem {
   // Copies every file; whether one of them needs a restart.
   bool Execute(bool Silent, std::vector<std::string>* ErrorLog);
   void SaveToIniFile(core::MemIniFile* ini, const std::string& Section, const std::string& Keysuffix) const;
-  void LoadFromIniFile(const core::IniReader* ini, const std::string& Section, const std::string& Keysuffix);
+  void LoadFromIniFile(const core::IniFile* ini, const std::string& Section, const std::string& Keysuffix);
 
  private:
   void CopyOneFile(const std::string& source, bool onlyOverExisting, bool Silent, std::vector<std::string>* ErrorLog);
@@ -241,7 +243,7 @@ class TCommonFileList : public TOptionList {
   // the same number reads the list back.
   void SaveToIniFile(core::MemIniFile* ini, const std::string& Section, int number) const;
   // From the number on, while Files<n> and CommonFolder<n> are both given.
-  void LoadFromIniFile(const core::IniReader* ini, const std::string& Section, int number);
+  void LoadFromIniFile(const core::IniFile* ini, const std::string& Section, int number);
 };
 
 enum TWorkStationFileCmdOption { wsFileExists, wsFileNotExists, wsCopyAllways };
@@ -256,7 +258,7 @@ class TWorkStationFileCmd : public TOptionItem {
   std::string SetOption(const std::string& aOption);
   // FileName := the text without its tag, macro-expanded in upper case.
   void SetOptionAndFileName(const std::string& aOption);
-  std::unique_ptr<TOptionItem> Copy() const override;
+  std::unique_ptr<TOptionItem> Copy() const override { return std::make_unique<TWorkStationFileCmd>(*this); }
 };
 
 // ---- INI and registry commands --------------------------------------------------------

@@ -29,7 +29,7 @@ bool Matches(const TAppObj& entry, std::string_view className, std::string_view 
 
 }  // namespace
 
-std::vector<TAppObj> ReadAppTestEntries(const core::IniReader& ini, std::string_view languageCode) {
+std::vector<TAppObj> ReadAppTestEntries(const core::IniFile& ini, std::string_view languageCode) {
   std::vector<TAppObj> entries;
   for (int number = 0; number <= kNumberedPairs; ++number) {
     const std::string suffix = number == 0 ? "" : std::to_string(number);
@@ -56,7 +56,7 @@ const TAppObj* FindRunningApp(const std::vector<TAppObj>& entries,
   return nullptr;
 }
 
-bool IsApplicationRunning(const core::IniReader& script) {
+bool IsApplicationRunning(const core::IniFile& script) {
   runningAppName.clear();
   const std::vector<TAppObj> entries = ReadAppTestEntries(script, localisation::GetLanguageCode());
   if (entries.empty()) return false;

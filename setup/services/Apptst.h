@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "platform/Desktop.h"
 
 namespace setup {
@@ -23,7 +23,7 @@ struct TAppObj {
 // value read with the language override. A pair without App value is skipped (later
 // numbers are still read); without Class the window classes "TApplication" and
 // "TMainForm" are accepted.
-std::vector<TAppObj> ReadAppTestEntries(const core::IniReader& ini, std::string_view languageCode);
+std::vector<TAppObj> ReadAppTestEntries(const core::IniFile& ini, std::string_view languageCode);
 
 // The entry matched by the first window that matches any (windows in their order,
 // each compared with the entries in theirs); nullptr when none does. Class names
@@ -37,7 +37,7 @@ const TAppObj* FindRunningApp(const std::vector<TAppObj>& entries,
 // them among the desktop's top-level windows. Sets RunningAppName. A missing section:
 // false. The engine hands over the script it has open, which in a clean-up run is the
 // whole record: reading it once more would cost as much as the clean-up of many files.
-bool IsApplicationRunning(const core::IniReader& script);
+bool IsApplicationRunning(const core::IniFile& script);
 
 // The App text of the entry that matched in the last test; empty when none matched.
 const std::string& RunningAppName();

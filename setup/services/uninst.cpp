@@ -20,18 +20,18 @@ std::string Suffixed(std::string_view key, int index) {
   return name;
 }
 
-std::string Localized(const core::IniReader& ini, std::string_view section, const std::string& key) {
+std::string Localized(const core::IniFile& ini, std::string_view section, const std::string& key) {
   return core::ReadLocalizedString(ini, section, key, "", localisation::GetLanguageCode());
 }
 
 // Whether a place holds an entry, as readers of the section see it.
-bool PlaceTaken(const core::IniReader& ini, std::string_view section, int index) {
+bool PlaceTaken(const core::IniFile& ini, std::string_view section, int index) {
   return !Localized(ini, section, Suffixed("Key", index)).empty();
 }
 
 }  // namespace
 
-bool TUnInstallInfo::LoadFromIniFile(const core::IniReader* inifile, std::string_view Section, int Index,
+bool TUnInstallInfo::LoadFromIniFile(const core::IniFile* inifile, std::string_view Section, int Index,
                                      const MacroExpander& expand) {
   if (!inifile) return false;
   std::string key = Localized(*inifile, Section, Suffixed("Key", Index));
@@ -144,7 +144,7 @@ void MergeUninstallExternals(core::MemIniFile* inifile, const std::vector<TUnIns
   }
 }
 
-std::vector<TUnInstallInfo> LoadUninstallInfoList(const core::IniReader* inifile, std::string_view Section,
+std::vector<TUnInstallInfo> LoadUninstallInfoList(const core::IniFile* inifile, std::string_view Section,
                                                   const MacroExpander& expand) {
   std::vector<TUnInstallInfo> list;
   const auto load = [&](int index) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 #include "core/MemIniFile.h"
 #include "platform/Errors.h"
 
@@ -30,7 +30,7 @@ struct TUnInstallInfo {
   // "DisplayString" and "Publisher" are read with the language override,
   // "UninstallString" without; all but "Key" are passed through expand. False, with
   // the other fields untouched, when there is no INI object or "Key" is empty.
-  bool LoadFromIniFile(const core::IniReader* inifile, std::string_view Section, int Index,
+  bool LoadFromIniFile(const core::IniFile* inifile, std::string_view Section, int Index,
                        const MacroExpander& expand);
   // Writes the four keys; false when there is no INI object.
   bool SaveToIniFile(core::MemIniFile* inifile, std::string_view Section, int Index) const;
@@ -66,7 +66,7 @@ std::string RunnableCommand(const std::string& command);
 void MergeUninstallExternals(core::MemIniFile* inifile, const std::vector<TUnInstallInfo>& list);
 
 // The entries of a section: the unnumbered one, then 1 to 10, gaps allowed.
-std::vector<TUnInstallInfo> LoadUninstallInfoList(const core::IniReader* inifile, std::string_view Section,
+std::vector<TUnInstallInfo> LoadUninstallInfoList(const core::IniFile* inifile, std::string_view Section,
                                                   const MacroExpander& expand);
 
 }  // namespace setup

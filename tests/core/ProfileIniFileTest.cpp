@@ -1,20 +1,18 @@
+// What only the in-place profile editor does: bytes kept, keys added in place, renames.
+// What both faces do is tested in IniFileTest.cpp.
 #include "core/ProfileIniFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "tests/core/IniTestSupport.h"
-#include "core/MemIniFile.h"
 #include "platform/FileSystem.h"
+#include "tests/core/IniTestSupport.h"
 
 namespace {
 
-using initest::Utf16BE;
 using initest::Utf16LE;
-using initest::Utf8Bom;
 using Lines = std::vector<std::string>;
 
 class ProfileIniFileTest : public initest::IniFileTest {
@@ -79,20 +77,6 @@ TEST_F(ProfileIniFileTest, ReadsTheFirstOccurrence) {
   EXPECT_FALSE(ini.SectionExists("stray"));
 }
 
-// Keys read one after another in file order, duplicates and comments among them, and
-// again after a deletion: each read gives the first occurrence.
-TEST_F(ProfileIniFileTest, ReadsInFileOrderFindTheFirstOccurrence) {
-  core::ProfileIniFile ini = Open("[S]\r\na=1\r\nb=2\r\n; c=0\r\na=3\r\nc=4\r\nB=5\r\n");
-  const auto readAll = [&] {
-    std::string values;
-    for (const char* key : {"a", "b", "a", "c", "b", "a"}) values += ini.ReadString("S", key, "-");
-    return values;
-  };
-  EXPECT_EQ(readAll(), "121421");
-  ASSERT_TRUE(ini.DeleteKey("S", "a"));
-  EXPECT_EQ(readAll(), "323423");
-}
-
 TEST_F(ProfileIniFileTest, KeyEditInPlaceKeepsEverythingElse) {
   core::ProfileIniFile ini = Open(kMessy);
   ASSERT_TRUE(ini.WriteString("paths", "LIB", "D:\\NEW"));
@@ -115,17 +99,6 @@ TEST_F(ProfileIniFileTest, NewLinesEndLikeTheFilesLines) {
   ASSERT_TRUE(ini.WriteInteger("B", "n", 0x10));
   ASSERT_TRUE(ini.WriteBool("B", "flag", true));
   EXPECT_EQ(Get("p.ini"), "[A]\na=1\nb=2\n[B]\nn=16\nflag=1\n");
-}
-
-TEST_F(ProfileIniFileTest, WritesDeletesAndErasesTheFirstOccurrence) {
-  core::ProfileIniFile ini = Open("[S]\r\nk=1\r\nK=2\r\n[s]\r\nk=3\r\n[T]\r\nx=1\r\n");
-  ASSERT_TRUE(ini.WriteString("S", "k", "one"));
-  EXPECT_EQ(Get("p.ini"), "[S]\r\nk=one\r\nK=2\r\n[s]\r\nk=3\r\n[T]\r\nx=1\r\n");
-  ASSERT_TRUE(ini.DeleteKey("S", "K"));
-  EXPECT_EQ(ini.ReadString("S", "k", "?"), "2");  // the later duplicate shows now
-  ASSERT_TRUE(ini.EraseSection("s"));
-  EXPECT_EQ(ini.ReadString("S", "k", "?"), "3");
-  EXPECT_EQ(Get("p.ini"), "[s]\r\nk=3\r\n[T]\r\nx=1\r\n");
 }
 
 // A rename changes the name in the key's own line (its first occurrence) and nothing
@@ -176,54 +149,6 @@ TEST_F(ProfileIniFileTest, RenameNeedsAnExistingFile) {
   EXPECT_FALSE(platform::FileExists(Path("missing.ini")));
 }
 
-struct EncodedProfile {
-  const char* name;
-  std::string before;
-  std::string after;
-};
-
-class ProfileIniFileEncodings : public ProfileIniFileTest, public ::testing::WithParamInterface<EncodedProfile> {};
-
-TEST_P(ProfileIniFileEncodings, EditKeepsEncodingBomAndComments) {
-  const EncodedProfile& file = GetParam();
-  core::ProfileIniFile ini = Open(file.before);
-  EXPECT_EQ(ini.ReadString("Sprog", "Tekst", "?"), "æøå");
-  EXPECT_EQ(ini.ToBytes(), file.before);
-  ASSERT_TRUE(ini.WriteString("Sprog", "Tekst", "ÆØÅ"));
-  ASSERT_TRUE(ini.WriteString("Sprog", "Ny", "é"));
-  EXPECT_EQ(Get("p.ini"), file.after);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, ProfileIniFileEncodings,
-    ::testing::Values(
-        EncodedProfile{"Utf8", Utf8Bom("; kommentar\r\n[Sprog]\r\nTekst = æøå\r\n"),
-                       Utf8Bom("; kommentar\r\n[Sprog]\r\nTekst = ÆØÅ\r\nNy=é\r\n")},
-        EncodedProfile{"Utf16LE", Utf16LE(u"; kommentar\r\n[Sprog]\r\nTekst = æøå\r\n"),
-                       Utf16LE(u"; kommentar\r\n[Sprog]\r\nTekst = ÆØÅ\r\nNy=é\r\n")},
-        EncodedProfile{"Utf16BE", Utf16BE(u"; kommentar\n[Sprog]\nTekst = æøå"),
-                       Utf16BE(u"; kommentar\n[Sprog]\nTekst = ÆØÅ\nNy=é\n")},
-        EncodedProfile{"Ansi", "; kommentar\r\n[Sprog]\r\nTekst = \xE6\xF8\xE5\r\n",
-                       "; kommentar\r\n[Sprog]\r\nTekst = \xC6\xD8\xC5\r\nNy=\xE9\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ProfileIniFileTest, AnsiFileTakingAForeignCharacterBecomesUtf8) {
-  core::ProfileIniFile ini = Open("; \xE6\r\n[S]\r\nk=\xF8\r\n");
-  ASSERT_TRUE(ini.WriteString("S", "ru", "Да"));
-  EXPECT_EQ(Get("p.ini"), Utf8Bom("; æ\r\n[S]\r\nk=ø\r\nru=Да\r\n"));
-}
-
-TEST_F(ProfileIniFileTest, NewFileIsAnsiWhenEveryCharacterFitsElseUtf8) {
-  core::ProfileIniFile ansi(Path("ansi.ini"));
-  ASSERT_TRUE(ansi.Load());
-  ASSERT_TRUE(ansi.WriteString("S", "k", "æ"));
-  EXPECT_EQ(Get("ansi.ini"), "[S]\r\nk=\xE6\r\n");
-  core::ProfileIniFile utf8(Path("utf8.ini"));
-  ASSERT_TRUE(utf8.Load());
-  ASSERT_TRUE(utf8.WriteString("Ś", "k", "ż"));
-  EXPECT_EQ(Get("utf8.ini"), Utf8Bom("[Ś]\r\nk=ż\r\n"));
-}
-
 // The plug-in creates its settings file as a bare UTF-16 byte-order mark so that every
 // later write is UTF-16.
 TEST_F(ProfileIniFileTest, BareUtf16MarkMakesAUtf16File) {
@@ -231,56 +156,6 @@ TEST_F(ProfileIniFileTest, BareUtf16MarkMakesAUtf16File) {
   ASSERT_TRUE(ini.WriteString("FormSetup", "Left", "10"));
   ASSERT_TRUE(ini.WriteString("FormSetup", "Top", "20"));
   EXPECT_EQ(Get("p.ini"), Utf16LE(u"[FormSetup]\r\nLeft=10\r\nTop=20\r\n"));
-}
-
-TEST_F(ProfileIniFileTest, FailedSaveLeavesFileAndObjectAsTheyWere) {
-  core::ProfileIniFile ini = Open("[S]\r\nk=old\r\n");
-  ASSERT_EQ(platform::SetFileAttributes(Path("p.ini"), platform::attr::kReadOnly), platform::error::kSuccess);
-  const core::IoResult result = ini.WriteString("S", "k", "new");
-  EXPECT_EQ(result.code, platform::error::kAccessDenied);
-  EXPECT_NE(result.message.find("p.ini"), std::string::npos) << result.message;
-  EXPECT_EQ(ini.ReadString("S", "k", "?"), "old");
-  EXPECT_EQ(Get("p.ini"), "[S]\r\nk=old\r\n");
-  EXPECT_FALSE(ini.EraseSection("S"));
-  EXPECT_TRUE(ini.SectionExists("S"));
-}
-
-TEST_F(ProfileIniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
-  ASSERT_EQ(platform::ForceDirectories(Path("folder.ini")), platform::error::kSuccess);
-  core::ProfileIniFile ini(Path("folder.ini"));
-  const core::IoResult loaded = ini.Load();
-  ASSERT_FALSE(loaded);
-  EXPECT_NE(loaded.message.find("folder.ini"), std::string::npos) << loaded.message;
-  EXPECT_EQ(ini.WriteString("S", "k", "v").code, loaded.code);
-  EXPECT_EQ(ini.ReadString("S", "k", "def"), "def");
-}
-
-TEST_F(ProfileIniFileTest, SurvivesBadInput) {
-  const std::vector<std::string> inputs{"[", "]", "=", "[]\r\n=\r\n", "\xFF\xFE[", "\xFE\xFF\x00",
-                                        "\xEF\xBB\xBF[S]\nK=\xC3\x28\xFF", std::string("[S]\nA=\0b\n", 9),
-                                        std::string(20000, '\r')};
-  for (const std::string& input : inputs) {
-    core::ProfileIniFile ini = Open(input);
-    EXPECT_EQ(ini.ToBytes(), input);
-    ASSERT_TRUE(ini.WriteString("S", "K", "v"));
-    core::ProfileIniFile again(Path("p.ini"));
-    ASSERT_TRUE(again.Load());
-    EXPECT_EQ(again.ReadString("S", "K", "?"), "v");
-  }
-}
-
-// Both faces answer the localised read the same way.
-TEST_F(ProfileIniFileTest, LocalizedReadOnBothFaces) {
-  Put("loc.ini", "[O]\r\nCaption=Plain\r\ndk_Caption=Dansk\r\n");
-  core::ProfileIniFile profile(Path("loc.ini"));
-  core::MemIniFile memory(Path("loc.ini"));
-  ASSERT_TRUE(profile.Load());
-  ASSERT_TRUE(memory.Load());
-  for (const core::IniReader* ini : {static_cast<const core::IniReader*>(&profile), static_cast<const core::IniReader*>(&memory)}) {
-    EXPECT_EQ(core::ReadLocalizedString(*ini, "O", "Caption", "?", "dk"), "Dansk");
-    EXPECT_EQ(core::ReadLocalizedString(*ini, "O", "Caption", "?", "uk"), "Plain");
-    EXPECT_EQ(core::ReadLocalizedString(*ini, "O", "Missing", "?", "dk"), "?");
-  }
 }
 
 }  // namespace

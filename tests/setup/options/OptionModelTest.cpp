@@ -107,10 +107,16 @@ TEST_F(OptionModelTest, LoadsASubOption) {
 TEST_F(OptionModelTest, CopiesAreDeepAndIndependent) {
   TMainOption option;
   option.Caption = "Main";
+  option.RootLib = "LIB";
+  option.UserRights = kAdministratorRights;
   auto sub = Sub(1, 42);
   sub->Caption = "Sub";
+  sub->Packfile = {"a.zip", "b.zip"};
+  sub->WorkStationCommonFiles = "w.dll";
+  sub->UserRights = kPowerUserRights;
   sub->FileAttrList.Add(std::make_unique<TFileAttrOptionItem>("0,32,a.txt", false));
   sub->IniFileCmdList.Add(ParseIniFileCmd(false, nullptr, nullptr, "<DELETEKEY>c:\\a.ini,S,K"));
+  sub->OnBeginCopyCommonFile = [](const TOptionItem&, const std::string&, const std::string&) {};
   option.SubOption.Add(std::move(sub));
 
   TMainOptionList list;
@@ -122,6 +128,13 @@ TEST_F(OptionModelTest, CopiesAreDeepAndIndependent) {
   ASSERT_EQ(list.Count(), 1u);
   auto& copy = *list.ItemAs<TMainOption>(0);
   EXPECT_EQ(copy.Caption, "Main");
+  EXPECT_EQ(copy.RootLib, "LIB");
+  EXPECT_EQ(copy.UserRights, kAdministratorRights);
+  EXPECT_EQ(copy.SubOptionAt(0).Size, 42);
+  EXPECT_EQ(copy.SubOptionAt(0).Packfile, (std::vector<std::string>{"a.zip", "b.zip"}));
+  EXPECT_EQ(copy.SubOptionAt(0).WorkStationCommonFiles, "w.dll");
+  EXPECT_EQ(copy.SubOptionAt(0).UserRights, kPowerUserRights);
+  EXPECT_FALSE(copy.SubOptionAt(0).OnBeginCopyCommonFile) << "the begin-copy event belongs to the run that set it";
   copy.SubOptionAt(0).State = 0;
   copy.SubOptionAt(0).Caption = "Changed";
   EXPECT_EQ(option.SubOptionAt(0).State, 1);
@@ -158,7 +171,12 @@ TEST_F(OptionModelTest, InformationTextsAndWhenTheyShow) {
 
   TStartInfo none;
   EXPECT_FALSE(none.LoadFromIniFile(&script, "None"));
-  EXPECT_NE(dynamic_cast<TStartInfo*>(info.Copy().get()), nullptr) << "a copy keeps its kind";
+  const std::unique_ptr<TOptionItem> copy = info.Copy();
+  const auto* copied = dynamic_cast<TStartInfo*>(copy.get());
+  ASSERT_NE(copied, nullptr) << "a copy keeps its kind";
+  copied->getInfoStrings(&lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"First", "", "%NOSUCHMACRO% stays"}));
+  EXPECT_FALSE(copied->doShow(true, true)) << "NetShow copied";
 }
 
 TEST_F(OptionModelTest, NetShowTable) {
@@ -305,6 +323,11 @@ TEST_F(OptionModelTest, WorkStationFileTags) {
     cmd.SetOptionAndFileName(c.text);
     EXPECT_EQ(cmd.Option, c.option) << c.text;
     EXPECT_EQ(cmd.FileName, c.fileName);
+    const std::unique_ptr<TOptionItem> copy = cmd.Copy();
+    const auto* copied = dynamic_cast<TWorkStationFileCmd*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->Option, c.option);
+    EXPECT_EQ(copied->FileName, c.fileName);
   }
 }
 

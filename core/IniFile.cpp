@@ -1,4 +1,4 @@
-#include "core/IniReader.h"
+#include "core/IniFile.h"
 
 #include <limits>
 
@@ -50,16 +50,24 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
   return static_cast<std::int32_t>(bits);
 }
 
-std::int32_t IniReader::ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const {
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const {
   return ParseIniInteger(ReadString(section, key, {})).value_or(def);
 }
 
-bool IniReader::ReadBool(std::string_view section, std::string_view key, bool def) const {
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
   const std::optional<std::int32_t> value = ParseIniInteger(ReadString(section, key, {}));
   return value ? *value != 0 : def;
 }
 
-std::string ReadLocalizedString(const IniReader& ini, std::string_view section, std::string_view key,
+IoResult IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  return WriteString(section, key, std::to_string(value));
+}
+
+IoResult IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  return WriteString(section, key, value ? "1" : "0");
+}
+
+std::string ReadLocalizedString(const IniFile& ini, std::string_view section, std::string_view key,
                                 std::string_view def, std::string_view languageCode) {
   const std::string value = ini.ReadString(section, key, def);
   std::string localizedKey(languageCode);
