@@ -19,5 +19,26 @@ if(NOT norvane_fltk_result EQUAL 0)
   message(FATAL_ERROR "fltk-config --ldstaticflags failed (${norvane_fltk_result})")
 endif()
 separate_arguments(norvane_fltk_flags UNIX_COMMAND "${norvane_fltk_flags}")
-add_library(norvane_fltk INTERFACE)
-target_link_libraries(norvane_fltk INTERFACE ${norvane_fltk_flags})
+
+# A program with the property NORVANE_STATIC_X11 set carries the X client libraries in
+# itself: it starts on a machine without them (a silent run on a server needs no
+# desktop) and spends no start-up time loading them. Loadable modules link them shared.
+if(NOT WIN32)
+  add_library(norvane_x11_static INTERFACE)
+  target_link_libraries(norvane_x11_static INTERFACE
+    -Wl,-Bstatic Xcursor Xfixes Xinerama Xft fontconfig freetype png16 brotlidec brotlicommon expat Xrender
+    Xext X11 xcb Xau Xdmcp z -Wl,-Bdynamic pthread m ${CMAKE_DL_LIBS})
+  find_package(X11 REQUIRED)
+  set(norvane_static_x11 "$<BOOL:$<TARGET_PROPERTY:NORVANE_STATIC_X11>>")
+  set(norvane_fltk_archive ${norvane_fltk_flags})
+  list(FILTER norvane_fltk_archive INCLUDE REGEX "libfltk[^/]*\\.a$")
+  add_library(norvane_x11 INTERFACE)
+  target_link_libraries(norvane_x11 INTERFACE "$<IF:${norvane_static_x11},norvane_x11_static,X11::X11>")
+  add_library(norvane_fltk INTERFACE)
+  target_link_libraries(norvane_fltk INTERFACE
+    "$<IF:${norvane_static_x11},${norvane_fltk_archive};norvane_x11_static,${norvane_fltk_flags}>")
+else()
+  add_library(norvane_x11 INTERFACE)
+  add_library(norvane_fltk INTERFACE)
+  target_link_libraries(norvane_fltk INTERFACE ${norvane_fltk_flags})
+endif()

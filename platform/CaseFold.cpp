@@ -101,6 +101,15 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < a.size() && j < b.size()) {
+    const unsigned char ca = static_cast<unsigned char>(a[i]);
+    const unsigned char cb = static_cast<unsigned char>(b[j]);
+    if (ca < 0x80 && cb < 0x80) {  // the common case, without decoding
+      const char32_t x = FoldAscii(ca);
+      const char32_t y = FoldAscii(cb);
+      if (x != y) return x < y ? -1 : 1;
+      ++i, ++j;
+      continue;
+    }
     const FoldedUnit x = FoldedUnitAt(a, i);
     const FoldedUnit y = FoldedUnitAt(b, j);
     if (x.value != y.value) return x.value < y.value ? -1 : 1;
@@ -112,11 +121,17 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return 0;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+bool EqualsNoCase(std::string_view a, std::string_view b) { return a == b || CompareNoCase(a, b) == 0; }
 
 std::size_t HashNoCase(std::string_view text) {
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over folded units
   for (std::size_t pos = 0; pos < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) {  // the common case, without decoding
+      hash = (hash ^ FoldAscii(c)) * 1099511628211ull;
+      ++pos;
+      continue;
+    }
     const FoldedUnit unit = FoldedUnitAt(text, pos);
     hash = (hash ^ unit.value) * 1099511628211ull;
     pos += unit.length;

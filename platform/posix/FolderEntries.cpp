@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/CaseFold.h"
@@ -26,7 +27,7 @@ bool IsListedFolder(int folder, const dirent& entry) {
 // A name of an entry in the folder itself; a NUL would cut it short.
 bool IsPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+         std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; });
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ ErrorCode FolderEntries::DeleteFile(const std::string& name) {
       return errno == ENOENT || errno == EISDIR ? error::kFileNotFound : posix::ErrorFromErrno(errno);
   }
   Forget(stored);
-  posix::NoteEntryRemoved(posix::JoinNative(native_, stored));
+  posix::NoteEntryRemoved(native_, stored);
   return error::kSuccess;
 }
 

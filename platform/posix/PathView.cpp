@@ -308,24 +308,25 @@ namespace {
 // Applies a change of one entry to its folder's cached listing, when there is one; a
 // listing whose folder is gone is forgotten instead.
 template <class Change>
-void UpdateListingOf(const std::string& nativePath, Change&& change) {
+void UpdateListingOf(const std::string& nativeFolder, const std::string& name, Change&& change) {
   Caches& caches = TheCaches();
   std::lock_guard lock(caches.mutex);
-  const auto it = caches.listings.find(NativeParent(nativePath));
+  const auto it = caches.listings.find(nativeFolder);
   if (it == caches.listings.end()) return;
   struct stat st {};
   if (::stat(it->first.c_str(), &st) != 0) {
     ForgetListing(caches, it);
     return;
   }
-  change(caches, it->second, NativeName(nativePath));
+  change(caches, it->second, name);
   it->second.modified = st.st_mtim;
 }
 
 }  // namespace
 
 void NoteEntryAdded(const std::string& nativePath) {
-  UpdateListingOf(nativePath, [](Caches& caches, Listing& listing, const std::string& name) {
+  UpdateListingOf(NativeParent(nativePath), NativeName(nativePath), [](Caches& caches, Listing& listing,
+                                                                       const std::string& name) {
     auto& names = listing.names[FoldCase(name)];
     if (std::find(names.begin(), names.end(), name) == names.end()) {
       names.push_back(name);
@@ -334,8 +335,10 @@ void NoteEntryAdded(const std::string& nativePath) {
   });
 }
 
-void NoteEntryRemoved(const std::string& nativePath) {
-  UpdateListingOf(nativePath, [](Caches& caches, Listing& listing, const std::string& name) {
+void NoteEntryRemoved(const std::string& nativePath) { NoteEntryRemoved(NativeParent(nativePath), NativeName(nativePath)); }
+
+void NoteEntryRemoved(const std::string& nativeFolder, const std::string& entryName) {
+  UpdateListingOf(nativeFolder, entryName, [](Caches& caches, Listing& listing, const std::string& name) {
     const auto folded = listing.names.find(FoldCase(name));
     if (folded == listing.names.end()) return;
     auto& names = folded->second;

@@ -48,6 +48,8 @@ NativeChild LookUpChild(const std::string& nativeFolder, const std::string& name
 // Keeps the lookup caches right after the platform's own changes.
 void NoteEntryAdded(const std::string& nativePath);
 void NoteEntryRemoved(const std::string& nativePath);
+// The same for an entry given by its folder (as NativeParent gives it) and name.
+void NoteEntryRemoved(const std::string& nativeFolder, const std::string& entryName);
 void ForgetFolders();  // a folder was removed or renamed
 // The settings changed: drops every cache and the current folder.
 void ResetPathView();

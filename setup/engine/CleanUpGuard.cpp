@@ -87,7 +87,9 @@ std::string FinalFolder(const std::string& folder) {
 // names with backslashes; a "/" would hide a folder part from the link test.
 bool TCleanUpGuard::StaysInFolder(const std::string& text) {
   std::string_view name = text;
-  if (name.empty() || name.front() == '\\' || name.find_first_of(":/") != std::string_view::npos) return false;
+  if (name.empty() || name.front() == '\\' ||
+      std::any_of(name.begin(), name.end(), [](char c) { return c == ':' || c == '/'; }))
+    return false;
   while (!name.empty()) {
     const std::size_t end = name.find('\\');
     if (name.substr(0, end) == "..") return false;

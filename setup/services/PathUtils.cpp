@@ -16,7 +16,13 @@ std::size_t DriveColonEnd(const std::string& path) {
   return first + 1;
 }
 
-std::size_t LastDelimiter(const std::string& path) { return path.find_last_of("\\:"); }
+// The last backslash or colon. A plain loop: find_last_of searches its set once per
+// character, and paths are split many times per file.
+std::size_t LastDelimiter(const std::string& path) {
+  for (std::size_t i = path.size(); i-- > 0;)
+    if (path[i] == '\\' || path[i] == ':') return i;
+  return std::string::npos;
+}
 
 std::string DirectoryPart(const std::string& path) {
   const std::size_t pos = LastDelimiter(path);
