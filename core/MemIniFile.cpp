@@ -187,6 +187,7 @@ IoResult MemIniFile::Save() { return SaveSynced(true); }
 IoResult MemIniFile::Checkpoint() { return SaveSynced(false); }
 
 IoResult MemIniFile::SaveSynced(bool synced) {
+  // A file that could not be read is not replaced by what little was read of it.
   if (!loadError_) return loadError_;
   TextEncoding encoding;
   const std::string bytes = Encode(encoding);

@@ -18,10 +18,6 @@ bool IsUtf16(TextEncoding encoding) {
   return encoding == TextEncoding::kUtf16LE || encoding == TextEncoding::kUtf16BE;
 }
 
-IoResult Failure(const char* verb, const std::string& path, platform::ErrorCode code) {
-  return {code, std::string(verb) + " \"" + path + "\": " + platform::ErrorMessage(code)};
-}
-
 }  // namespace
 
 bool DecodesToItself(std::string_view bytes, TextEncoding encoding) {
@@ -105,6 +101,17 @@ std::string EncodeText(std::string_view text, TextEncoding encoding, bool* lossl
   return bytes;
 }
 
+IoResult FileResult(platform::ErrorCode code, std::string_view verb, std::string_view path) {
+  if (code == platform::error::kSuccess) return {};
+  return {code, std::string(verb) + " \"" + std::string(path) + "\": " + platform::ErrorMessage(code)};
+}
+
+IoResult FirstFailure(std::initializer_list<IoResult> results) {
+  for (const IoResult& result : results)
+    if (!result) return result;
+  return {};
+}
+
 IoResult ReadWholeFile(const std::string& path, std::string& bytes, bool* exists) {
   bytes.clear();
   if (exists) *exists = false;
@@ -116,13 +123,11 @@ IoResult ReadWholeFile(const std::string& path, std::string& bytes, bool* exists
     return {};
   }
   if (code == platform::error::kFileNotFound || code == platform::error::kPathNotFound) return {};
-  return Failure("Cannot read", path, code == platform::error::kSuccess ? platform::error::kReadFault : code);
+  return FileResult(code == platform::error::kSuccess ? platform::error::kReadFault : code, "Cannot read", path);
 }
 
 IoResult SaveWholeFile(const std::string& path, std::string_view bytes, bool synced) {
-  const platform::ErrorCode code = platform::WriteFileAtomic(path, bytes, synced);
-  if (code != platform::error::kSuccess) return Failure("Cannot write", path, code);
-  return {};
+  return FileResult(platform::WriteFileAtomic(path, bytes, synced), "Cannot write", path);
 }
 
 }  // namespace core

@@ -3,6 +3,7 @@
 // UTF-16LE, UTF-16BE) or else the system ANSI code page, line splitting, and whole-file
 // reading and atomic saving with errors that name the file.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -88,7 +89,8 @@ void ForEachLine(std::string_view bytes, TextEncoding encoding, OnLine&& onLine)
   if (start < bytes.size()) onLine(RawLine{bytes.substr(start), {}});
 }
 
-// Outcome of a file operation; the message names the file.
+// Outcome of a file operation: the platform's error code, and above the platform a
+// message that names the file. The one failure result below the spec's Boolean ones.
 struct IoResult {
   platform::ErrorCode code = platform::error::kSuccess;
   std::string message;
@@ -96,6 +98,14 @@ struct IoResult {
   bool Ok() const { return code == platform::error::kSuccess; }
   explicit operator bool() const { return Ok(); }
 };
+
+// The result of a platform operation on a file: success, or the code with a message
+// such as: Cannot write "C:\X.INI": Access is denied.
+IoResult FileResult(platform::ErrorCode code, std::string_view verb, std::string_view path);
+
+// The first failure of operations evaluated in order (every one is carried out);
+// success when none failed.
+IoResult FirstFailure(std::initializer_list<IoResult> results);
 
 // Reads a whole file. A missing file (or folder) is not an error: *exists turns false
 // and bytes stay empty.

@@ -271,6 +271,7 @@ NativePath NativeRootOf(const std::string& root) {
 
 NativePath ResolveForm(const DriveForm& form) {
   for (const auto& component : form.components)
+    // A NUL would cut the native name short and reach another file.
     if (component.find('\0') != std::string::npos) return {error::kInvalidName, {}};
   NativePath root = NativeRootOf(form.root);
   if (root.error != error::kSuccess) return root;

@@ -109,6 +109,7 @@ class TNameFolders {
     // A record that jumps between many folders costs listings, not open descriptors.
     if (folders_.size() >= kMaxOpen) folders_.clear();
     TNameFolder& folder = folders_[key];
+    // A folder part that leads through a link would let a name delete outside its folder.
     folder.allowed = !TCleanUpGuard::LeadsThroughLink(folder_, part);
     if (!folder.allowed) return folder;
     const std::string path = JoinPath(folder_, part);
@@ -273,6 +274,7 @@ void TCleanUpRun::RunUninstallers() {
 
 std::vector<std::string> TCleanUpRun::MatchingFiles(const std::string& folder, const std::string& mask) const {
   std::vector<std::string> names;
+  // A mask with "..", a drive or a link in its folder part would match beyond the folder.
   if (!TCleanUpGuard::MayDelete(folder, mask)) return names;
   const std::string maskFolder = FileNamePart(kDirectory, mask);
   for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, mask), kAllAttributes)) {
@@ -313,6 +315,7 @@ std::vector<std::string> TCleanUpRun::CleanUpFileList(const std::string& key, co
 bool TCleanUpRun::DeleteFolderFiles(const std::string& folder, const std::vector<std::string>& names) {
   TNameFolders folders(folder, keptFolders_);
   for (const std::string& name : names) {
+    // A name with "..", a drive or a root part names a file its folder does not hold.
     if (!TCleanUpGuard::StaysInFolder(name)) continue;
     const TNameFolders::TNameFolder& holder = folders.For(name);
     if (!holder.allowed || holder.missing) continue;
@@ -349,6 +352,7 @@ void TCleanUpRun::DeleteRecordedFiles() {
   engine_.InfoLines() = {StepText(IDS_REMOVING), ""};
   for (const std::string& key : cleanUpSubDirList_) {
     const std::string folder = ExpandFolderKey(key);
+    // A damaged or foreign record may name any folder: files go only where folders may.
     if (guard_.MayDeleteFilesIn(folder) && !DeleteFolderFiles(folder, CleanUpFileList(key, folder)))
       return;
     if (Stopped()) return;
@@ -435,6 +439,7 @@ void TCleanUpRun::RemoveFolderTree(const std::string& folder) {
   }
   if (!platform::DirectoryExists(folder)) return;
   Show(1, folder, smCleanUpFolder);
+  // A kept folder (a root, the home, a system or special folder) stays, named as left.
   if (!guard_.MayRemove(folder)) return AddFolderError(folder);
   if (platform::RemoveDirectory(folder) == platform::error::kSuccess) return;
   for (const std::string& subFolder : SubFolders(folder)) RemoveFolderTree(subFolder);
@@ -449,6 +454,7 @@ void TCleanUpRun::RemoveShortcutFolders() {
   for (const std::string& group : cleanUpSubDirList_) {
     if (!guard_.MayDeleteLinksIn(group)) continue;
     for (const std::string& name : record_.KeyNames(group)) {
+      // In the folders of links only the link files the installation wrote may go.
       if (!TCleanUpGuard::MayDeleteLink(group, name)) continue;
       const std::string shortcut = JoinPath(group, name);
       if (platform::FileExists(shortcut) && platform::DeleteFile(shortcut) != platform::error::kSuccess)
@@ -474,6 +480,7 @@ void TCleanUpRun::RemoveShortcutFolder(const std::string& group) {
   const std::string folder = ExcludeTrailingBackslash(group);
   if (IsShellFolder(folder) || !platform::DirectoryExists(folder)) return;
   Show(2, folder, smCleanUpGrp);
+  // A kept folder stays even when empty.
   if (!guard_.MayRemove(folder) || platform::RemoveDirectory(folder) == platform::error::kSuccess) return;
   for (const std::string& subFolder : SubFolders(folder)) RemoveShortcutFolder(subFolder);
   Show(2, folder, smCleanUpGrp);

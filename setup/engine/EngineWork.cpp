@@ -76,6 +76,8 @@ class TBuildWork final : public TEngineWork {
   bool UpdateGroups(TSetupEngine& engine, bool allCommands, bool noQuestions) override {
     UpdateProgramGroups(engine.MainOptionList, engine.WorkStationGroupCmdList,
                         engine.CleanUpGrp ? &*engine.CleanUpGrp : nullptr, noQuestions, allCommands);
+    // The shortcuts' notes: a record that cannot be saved is reported here, not first at its end.
+    SaveCleanUpRecord(engine);
     return true;
   }
   bool RegisterUninstall(TSetupEngine& engine) override {

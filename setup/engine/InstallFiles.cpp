@@ -139,8 +139,9 @@ bool KeepsNewerSetupCopy(const std::string& program, const std::string& target) 
 void CopyReported(TSetupEngine& engine, const std::string& source, const std::string& target) {
   engine.InfoLines() = {source, target};
   engine.Notify(saUpdate, smFromToFile);
-  const int result = CopyFileWithAttributes(source, target, 0);
-  if (result < 0) ReportProblem(engine, StepText(IDS_COPY_FAILED, {result, target}), IDS_CAPTION_SETUP_ERROR);
+  const platform::ErrorCode result = CopyFileWithAttributes(source, target, 0);
+  if (result != platform::error::kSuccess)
+    ReportProblem(engine, StepText(IDS_COPY_FAILED, {result, target}), IDS_CAPTION_SETUP_ERROR);
 }
 
 // The product entries of the clean-up record.

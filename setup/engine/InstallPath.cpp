@@ -56,7 +56,7 @@ std::string SelectedSystemDir() { return SelectedEntry(LoaderContext().SystemDir
 bool PathExists(const std::string& path) { return platform::GetFileAttributes(path) != platform::attr::kInvalid; }
 
 bool EnterExistingFolder(const std::string& folder) {
-  return platform::DirectoryExists(folder) && ChangeFolder(folder) == 0;
+  return platform::DirectoryExists(folder) && ChangeFolder(folder) == platform::error::kSuccess;
 }
 
 // The main options' folders: base joined with each option's RootLib.
@@ -260,10 +260,10 @@ TScanResult ScanFolder(TSetupEngine& engine, const std::string& folder, const st
 void SetStopButtonPoll(TStopButtonPoll poll) { StopButtonPoll() = std::move(poll); }
 
 TEnterFolder EnterFolder(const std::string& folder) {
-  if (ChangeFolder(folder) == 0) return TEnterFolder::kEntered;
+  if (ChangeFolder(folder) == platform::error::kSuccess) return TEnterFolder::kEntered;
   platform::ForceDirectories(folder);
   if (!platform::DirectoryExists(folder)) return TEnterFolder::kNotCreated;
-  return ChangeFolder(folder) == 0 ? TEnterFolder::kEntered : TEnterFolder::kNotEntered;
+  return ChangeFolder(folder) == platform::error::kSuccess ? TEnterFolder::kEntered : TEnterFolder::kNotEntered;
 }
 
 bool CheckInstallPath(TSetupEngine& engine) {

@@ -431,6 +431,7 @@ void TSetupEngine::DoFinish() {
   Notify(saUpdate, smNone);
   CloseScriptAndRecord();
   if (!ErrorLog.empty()) {
+    // Each line of the error log is work left undone: the exit code must not say done.
     Outcome.CountProblem(ErrorLog.front(), static_cast<int>(ErrorLog.size()));
     Notify(saUpdate, smShowErrorLog);
     if (doLog) {
@@ -544,6 +545,7 @@ void TSetupEngine::TakeUnpackOutcome(bool installed) {
       Fail(monitor.FirstProblem());
     return;
   }
+  // Entries refused or not written leave the installation incomplete, though it goes on.
   if (monitor.ProblemCount() > 0) Outcome.CountProblem(monitor.FirstProblem(), monitor.ProblemCount());
 }
 

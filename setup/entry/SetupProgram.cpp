@@ -70,6 +70,7 @@ void RunEngine(TSetupEngine& engine, const std::string& programFile) {
     if (engine.Silent) {
       engine.ExecuteStep();
     } else {
+      // A run that needs the wizard does not pass for done without it.
       engine.Outcome.Fatal(std::string("the setup wizard is not part of this build; start setup with /Q to ") +
                            (IsCleanUpRun() ? "remove the installation silently" : "install silently"));
     }
@@ -79,6 +80,7 @@ void RunEngine(TSetupEngine& engine, const std::string& programFile) {
     ExitProcessing(programFile, false);
     throw;
   }
+  // Delete-at-exit acts only after a run that did its work: nothing it needs is removed early.
   ExitProcessing(programFile, engine.Outcome.Result() == TRunEnd::Done);
 }
 

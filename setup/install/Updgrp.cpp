@@ -1,6 +1,5 @@
 #include "setup/install/Updgrp.h"
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -84,16 +83,14 @@ bool NoteLink(const std::string& folder, const std::string& linkName) {
   core::MemIniFile* record = CleanUpRecord();
   if (!record) return false;
   const std::string key = IncludeTrailingBackslash(folder);
-  try {
-    const bool added = !record->ValueExists(key, linkName);
-    record->WriteString("Quil CleanUp Groups", key, "");
-    record->WriteString(key, linkName, "");
-    record->Checkpoint();  // a failure shows when the record is closed
-    return added;
-  } catch (const std::exception&) {
-    // The shortcut is made all the same; only its removal by the clean-up is lost.
-    return false;
-  }
+  const bool added = !record->ValueExists(key, linkName);
+  const bool noted = core::FirstFailure({record->WriteString("Quil CleanUp Groups", key, ""),
+                                         record->WriteString(key, linkName, "")})
+                         .Ok();
+  // A failed save leaves the note in memory for the next; the save that ends the group
+  // commands reports the failure when it persists. The shortcut is made all the same.
+  record->Checkpoint();
+  return added && noted;
 }
 
 // Takes back the note of a shortcut that could not be made.
@@ -170,20 +167,20 @@ bool TGroupCmdRec::LoadFromIniFile(const core::IniFile* IniFile, std::string_vie
 bool TGroupCmdRec::SaveToIniFile(core::MemIniFile* IniFile, std::string_view Section, int Number) const {
   if (!IniFile) return false;
   const RecordKeys key(Number);
-  IniFile->WriteString(Section, key("GroupName"), GroupName);
-  IniFile->WriteString(Section, key("FileName"), FileName);
-  IniFile->WriteString(Section, key("Arguments"), Arguments);
-  IniFile->WriteString(Section, key("IconTitle"), Title);
-  IniFile->WriteString(Section, key("OldIconTitle"), OldTitle);
-  IniFile->WriteString(Section, key("IconPath"), IconPath);
-  IniFile->WriteInteger(Section, key("IconIndex"), IconIndex());
-  IniFile->WriteString(Section, key("StartDir"), StartDir);
-  IniFile->WriteBool(Section, key("Common"), CommonGroup);
-  IniFile->WriteInteger(Section, key("DeskTopShortCut"), DesktopShortCut);
-  IniFile->WriteBool(Section, key("ForceCreate"), ForceCreate);
-  IniFile->WriteBool(Section, key("UserDefine"), UserDefine);
-  IniFile->WriteInteger(Section, key("Command"), Command);
-  return true;
+  return core::FirstFailure({IniFile->WriteString(Section, key("GroupName"), GroupName),
+                             IniFile->WriteString(Section, key("FileName"), FileName),
+                             IniFile->WriteString(Section, key("Arguments"), Arguments),
+                             IniFile->WriteString(Section, key("IconTitle"), Title),
+                             IniFile->WriteString(Section, key("OldIconTitle"), OldTitle),
+                             IniFile->WriteString(Section, key("IconPath"), IconPath),
+                             IniFile->WriteInteger(Section, key("IconIndex"), IconIndex()),
+                             IniFile->WriteString(Section, key("StartDir"), StartDir),
+                             IniFile->WriteBool(Section, key("Common"), CommonGroup),
+                             IniFile->WriteInteger(Section, key("DeskTopShortCut"), DesktopShortCut),
+                             IniFile->WriteBool(Section, key("ForceCreate"), ForceCreate),
+                             IniFile->WriteBool(Section, key("UserDefine"), UserDefine),
+                             IniFile->WriteInteger(Section, key("Command"), Command)})
+      .Ok();
 }
 
 bool TGroupCmdRec::ShellUpdateGroup() {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -347,7 +346,7 @@ class Unpacker {
   bool CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::string& fullPath, platform::TargetFile& file,
                 platform::ErrorCode* cause);
   void NoteInRecord(PlannedEntry& planned);
-  void ReportRecordFailure();
+  void ReportRecordFailure(const core::IoResult& failure);
   // Logs string 122 and asks unless silent; false on Abort.
   bool ReportAttributeFailure(const std::string& fullPath);
   void LogUnsafe(const std::string& fullPath, const std::string& title, const std::string& detail) const;
@@ -400,16 +399,14 @@ void Unpacker::Plan(zip_uint64_t index, const ArchiveEntry& entry) {
 void Unpacker::NoteInRecord(PlannedEntry& planned) {
   if (!cleanUpIni_) return;
   const std::string key = RecordKey(planned.entry.name);
-  try {
-    if (cleanUpIni_->ValueExists(section_, key)) return;
-    cleanUpIni_->WriteString(section_, key, "");
-    planned.addedNote = true;
-  } catch (const std::exception&) {
-    ReportRecordFailure();
-  }
+  if (cleanUpIni_->ValueExists(section_, key)) return;
+  const core::IoResult noted = cleanUpIni_->WriteString(section_, key, "");
+  planned.addedNote = noted.Ok();
+  if (!noted) ReportRecordFailure(noted);
 }
 
-void Unpacker::ReportRecordFailure() {
+void Unpacker::ReportRecordFailure(const core::IoResult& failure) {
+  monitor_.Log(failure.message);
   if (cleanUpWriteFailed_) return;
   cleanUpWriteFailed_ = true;
   const std::string message =
@@ -421,10 +418,10 @@ void Unpacker::ReportRecordFailure() {
 void Unpacker::SaveRecord() {
   if (!cleanUpIni_) return;
   const core::IoResult saved = cleanUpIni_->Checkpoint();
-  // The notes stay in memory and the next save may succeed: logged once per archive.
+  // The notes stay in memory and the next save may succeed: reported once per archive.
   if (!saved && !saveFailureLogged_) {
     saveFailureLogged_ = true;
-    monitor_.Log(saved.message);
+    ReportRecordFailure(saved);
   }
 }
 
@@ -484,6 +481,8 @@ bool Unpacker::UnpackEntry(PlannedEntry& planned) {
 
 bool Unpacker::IsSafe(const ArchiveEntry& entry, const std::string& fullPath,
                       const platform::TargetStatus& status) const {
+  // A link, or a name that resolves outside the folder, would let the archive write
+  // where the script names no folder.
   if (entry.isLink) {
     LogUnsafe(fullPath, "Link Error", "Stored entry " + entry.name + " is a symbolic link");
     return false;

@@ -30,7 +30,9 @@ inline constexpr int kMaxEntryAttempts = 10;
 // Extracts the entries of the archive that match one of the masks (stored folder and
 // name together, "\" between folders) into the current folder. The outcome is read from
 // Monitor.AbortFlag. Every written file is noted as an empty-valued key in CleanUpIni's
-// Section; the first failure to note one is reported and sets CleanUpWriteFailed.
+// Section, and the record saved as the unpacking goes; a failure to note or save is
+// logged with its reason, and the first while CleanUpWriteFailed is clear is reported and
+// sets it.
 // Nothing is written outside the current folder: entries with absolute paths or drives,
 // entries that climb out with "..", symbolic-link entries and entries that lead through
 // a symbolic link to a place outside are skipped and logged. An entry that fails its

@@ -493,45 +493,51 @@ void CloseCleanUpRecord(TSetupEngine* engine, bool save) {
   record.reset();
 }
 
-void SaveCleanUpRecord(TSetupEngine& engine) {
-  core::MemIniFile* record = CleanUpRecord();
-  if (!record) return;
-  if (const core::IoResult saved = record->Checkpoint(); !saved) engine.Log(saved.message);
-}
-
-core::MemIniFile* CleanUpRecord() { return CleanUpObject().get(); }
-
 namespace {
+
+// The first failure to write the record is reported, once for the run: the installation
+// goes on, but cannot be removed completely later.
+void ReportCleanUpWriteFailure(TSetupEngine& engine, const core::MemIniFile& record, const core::IoResult& failure) {
+  engine.Log(failure.message);
+  bool& reported = RunState().CleanUpWriteFailed;
+  if (reported) return;
+  reported = true;
+  engine.LogAndShowMsg(localisation::GetLanguageString(IDS_CAPTION_WARNING),
+                       core::Format(localisation::GetLanguageString(IDS_CLEANUP_RECORD_WRITE_FAILED),
+                                    {record.FileName()}),
+                       mtError);
+}
 
 template <class TWrite>
 void GuardedCleanUpWrite(TSetupEngine& engine, const TWrite& write) {
   core::MemIniFile* record = CleanUpRecord();
-  bool& failed = RunState().CleanUpWriteFailed;
-  if (record == nullptr || failed) return;
-  try {
-    write(*record);
-  } catch (const std::exception&) {
-    failed = true;
-    engine.LogAndShowMsg(localisation::GetLanguageString(IDS_CAPTION_WARNING),
-                         core::Format(localisation::GetLanguageString(IDS_CLEANUP_RECORD_WRITE_FAILED),
-                                      {record->FileName()}),
-                         mtError);
-  }
+  if (record == nullptr) return;
+  // Notes go on after a failure: they stay in memory for the next save, which may
+  // succeed, so that the record still names everything written.
+  if (const core::IoResult written = write(*record); !written) ReportCleanUpWriteFailure(engine, *record, written);
 }
 
 }  // namespace
 
+void SaveCleanUpRecord(TSetupEngine& engine) {
+  core::MemIniFile* record = CleanUpRecord();
+  if (!record) return;
+  if (const core::IoResult saved = record->Checkpoint(); !saved) ReportCleanUpWriteFailure(engine, *record, saved);
+}
+
+core::MemIniFile* CleanUpRecord() { return CleanUpObject().get(); }
+
 void CleanUpWriteString(TSetupEngine& engine, std::string_view section, std::string_view key,
                         std::string_view value) {
-  GuardedCleanUpWrite(engine, [&](core::MemIniFile& record) { record.WriteString(section, key, value); });
+  GuardedCleanUpWrite(engine, [&](core::MemIniFile& record) { return record.WriteString(section, key, value); });
 }
 
 void CleanUpWriteInteger(TSetupEngine& engine, std::string_view section, std::string_view key, std::int32_t value) {
-  GuardedCleanUpWrite(engine, [&](core::MemIniFile& record) { record.WriteInteger(section, key, value); });
+  GuardedCleanUpWrite(engine, [&](core::MemIniFile& record) { return record.WriteInteger(section, key, value); });
 }
 
 void CleanUpWriteBool(TSetupEngine& engine, std::string_view section, std::string_view key, bool value) {
-  GuardedCleanUpWrite(engine, [&](core::MemIniFile& record) { record.WriteBool(section, key, value); });
+  GuardedCleanUpWrite(engine, [&](core::MemIniFile& record) { return record.WriteBool(section, key, value); });
 }
 
 void ReportLoadError(int code, const std::string& text, TSetupEngine& engine) {

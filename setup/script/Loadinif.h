@@ -107,13 +107,14 @@ void OpenCleanUpRecord(TSetupEngine& engine);
 void CloseCleanUpRecord(TSetupEngine* engine, bool save);
 // Saves the open record as it stands (atomically, without waiting for the disk), so
 // that a crash of the program from here on leaves a record naming what was noted; a
-// failure is logged and the record stays open.
+// failure is logged, the first of the run also reported as the record's write failure
+// (RunState().CleanUpWriteFailed), and the record stays open.
 void SaveCleanUpRecord(TSetupEngine& engine);
 // The open clean-up record; nullptr when none is open.
 core::MemIniFile* CleanUpRecord();
-// The guarded writers of the clean-up record: nothing is written when no record is open
-// or an earlier write failed (RunState().CleanUpWriteFailed); the first failure is
-// reported once through the engine and stops further writes.
+// The guarded writers of the clean-up record: nothing is written when no record is open;
+// a failure is logged, and the first of the run (RunState().CleanUpWriteFailed) reported
+// through the engine.
 void CleanUpWriteString(TSetupEngine& engine, std::string_view section, std::string_view key,
                         std::string_view value);
 void CleanUpWriteInteger(TSetupEngine& engine, std::string_view section, std::string_view key, std::int32_t value);

@@ -383,14 +383,14 @@ bool TCommonFileCmd::Execute(bool Silent, std::vector<std::string>* ErrorLog) {
   return fReboot;
 }
 
-void TCommonFileCmd::SaveToIniFile(core::MemIniFile* ini, const std::string& Section,
-                                   const std::string& Keysuffix) const {
-  if (ini == nullptr) return;
+core::IoResult TCommonFileCmd::SaveToIniFile(core::MemIniFile* ini, const std::string& Section,
+                                             const std::string& Keysuffix) const {
+  if (ini == nullptr) return {};
   std::string source = Sourcepath;
   if (doEncodeSysdir) EncodeSystemFolder(source);
-  ini->WriteString(Section, "CommonFolder" + Keysuffix, CommonFolder);
-  ini->WriteString(Section, "SourcePath" + Keysuffix, source);
-  ini->WriteString(Section, "Files" + Keysuffix, Files);
+  return core::FirstFailure({ini->WriteString(Section, "CommonFolder" + Keysuffix, CommonFolder),
+                             ini->WriteString(Section, "SourcePath" + Keysuffix, source),
+                             ini->WriteString(Section, "Files" + Keysuffix, Files)});
 }
 
 void TCommonFileCmd::LoadFromIniFile(const core::IniFile* ini, const std::string& Section,
@@ -420,11 +420,15 @@ bool TCommonFileList::CopyCommonFiles(bool Silent, std::vector<std::string>* Err
   return reboot;
 }
 
-void TCommonFileList::SaveToIniFile(core::MemIniFile* ini, const std::string& Section, int number) const {
+core::IoResult TCommonFileList::SaveToIniFile(core::MemIniFile* ini, const std::string& Section, int number) const {
+  core::IoResult result;
   for (std::size_t i = 0; i < Count(); ++i) {
-    if (const auto* command = ItemAs<TCommonFileCmd>(i))
-      command->SaveToIniFile(ini, Section, std::to_string(number + static_cast<int>(i)));
+    if (const auto* command = ItemAs<TCommonFileCmd>(i)) {
+      core::IoResult saved = command->SaveToIniFile(ini, Section, std::to_string(number + static_cast<int>(i)));
+      if (result) result = std::move(saved);
+    }
   }
+  return result;
 }
 
 void TCommonFileList::LoadFromIniFile(const core::IniFile* ini, const std::string& Section, int number) {

@@ -225,7 +225,7 @@ class TCommonFileCmd : public TOptionItem {
   bool RequiereReboot() const { return fReboot; }
   // Copies every file; whether one of them needs a restart.
   bool Execute(bool Silent, std::vector<std::string>* ErrorLog);
-  void SaveToIniFile(core::MemIniFile* ini, const std::string& Section, const std::string& Keysuffix) const;
+  core::IoResult SaveToIniFile(core::MemIniFile* ini, const std::string& Section, const std::string& Keysuffix) const;
   void LoadFromIniFile(const core::IniFile* ini, const std::string& Section, const std::string& Keysuffix);
 
  private:
@@ -241,7 +241,7 @@ class TCommonFileList : public TOptionList {
   bool CopyCommonFiles(bool Silent, std::vector<std::string>* ErrorLog) const;
   // Command i (from 0) under the key number number + i, so that LoadFromIniFile with
   // the same number reads the list back.
-  void SaveToIniFile(core::MemIniFile* ini, const std::string& Section, int number) const;
+  core::IoResult SaveToIniFile(core::MemIniFile* ini, const std::string& Section, int number) const;
   // From the number on, while Files<n> and CommonFolder<n> are both given.
   void LoadFromIniFile(const core::IniFile* ini, const std::string& Section, int number);
 };

@@ -120,19 +120,21 @@ std::string GetTempFolder() { return platform::GetTempFolder(); }
 std::string GetWindowsFolder() { return platform::GetWindowsFolder(); }
 std::string GetSystemFolder() { return platform::GetSystemFolder(); }
 
-int CopyFileWithAttributes(const std::string& source, const std::string& target, std::uint32_t attributes) {
+platform::ErrorCode CopyFileWithAttributes(const std::string& source, const std::string& target,
+                                           std::uint32_t attributes) {
   // The platform never raises a critical-error dialog, so there is no mode to switch.
-  if (platform::CopyFile(source, target, false) != platform::error::kSuccess) return -1;
+  if (const platform::ErrorCode copied = platform::CopyFile(source, target, false);
+      copied != platform::error::kSuccess)
+    return copied;
   const std::uint32_t wanted = attributes | platform::attr::kArchive;
   const std::uint32_t current = platform::GetFileAttributes(target);
-  if (current == platform::attr::kInvalid) return -1;
-  if (current == wanted) return 0;
-  return static_cast<int>(platform::SetFileAttributes(target, wanted));
+  // The copy was made but has gone again before its attributes could be set.
+  if (current == platform::attr::kInvalid) return platform::error::kFileNotFound;
+  if (current == wanted) return platform::error::kSuccess;
+  return platform::SetFileAttributes(target, wanted);
 }
 
-int ChangeFolder(const std::string& folder) {
-  return static_cast<int>(platform::SetCurrentFolder(folder));
-}
+platform::ErrorCode ChangeFolder(const std::string& folder) { return platform::SetCurrentFolder(folder); }
 
 bool IsDriveReady(const std::string& path) {
   if (DriveColonEnd(path) == 0) return true;

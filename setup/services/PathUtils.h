@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Errors.h"
+
 namespace setup {
 
 // Joins with exactly one backslash between folder and name.
@@ -41,11 +43,11 @@ std::string GetTempFolder();     // ends with a backslash
 std::string GetWindowsFolder();
 std::string GetSystemFolder();
 
-// Copies, overwriting, and gives the target the attributes plus archive. Result: -1
-// when the copy fails, else 0 or the system's error code from setting attributes.
-int CopyFileWithAttributes(const std::string& source, const std::string& target, std::uint32_t attributes);
-// 0 on success, else the system's error code.
-int ChangeFolder(const std::string& folder);
+// Copies, overwriting, and gives the target the attributes plus archive. The error of
+// the copy, else of setting the attributes.
+platform::ErrorCode CopyFileWithAttributes(const std::string& source, const std::string& target,
+                                           std::uint32_t attributes);
+platform::ErrorCode ChangeFolder(const std::string& folder);
 // True for a path without drive letter; else whether the drive's size can be read.
 bool IsDriveReady(const std::string& path);
 // Free bytes available to the user on the path's volume; -1 when unknown.

@@ -45,11 +45,11 @@ bool TUnInstallInfo::LoadFromIniFile(const core::IniFile* inifile, std::string_v
 
 bool TUnInstallInfo::SaveToIniFile(core::MemIniFile* inifile, std::string_view Section, int Index) const {
   if (!inifile) return false;
-  inifile->WriteString(Section, Suffixed("Key", Index), Key);
-  inifile->WriteString(Section, Suffixed("DisplayString", Index), DisplayName);
-  inifile->WriteString(Section, Suffixed("Publisher", Index), Publisher);
-  inifile->WriteString(Section, Suffixed("UnInstallString", Index), UninstallString);
-  return true;
+  return core::FirstFailure({inifile->WriteString(Section, Suffixed("Key", Index), Key),
+                             inifile->WriteString(Section, Suffixed("DisplayString", Index), DisplayName),
+                             inifile->WriteString(Section, Suffixed("Publisher", Index), Publisher),
+                             inifile->WriteString(Section, Suffixed("UnInstallString", Index), UninstallString)})
+      .Ok();
 }
 
 bool TUnInstallInfo::UpdateIniFile(core::MemIniFile* inifile, std::string_view Section, int Index) const {

@@ -54,5 +54,26 @@ TEST(LineSplitting, ManyCarriageReturnLinesStayLinear) {
   EXPECT_EQ(Split(bytes, TextEncoding::kAnsi).size(), bytes.size());
 }
 
+TEST(FileResults, CarryThePlatformsCodeAndNameTheFile) {
+  EXPECT_TRUE(FileResult(platform::error::kSuccess, "Cannot write", "C:\\A.INI").Ok());
+  const IoResult denied = FileResult(platform::error::kAccessDenied, "Cannot write", "C:\\A.INI");
+  EXPECT_EQ(denied.code, platform::error::kAccessDenied);
+  EXPECT_EQ(denied.message, "Cannot write \"C:\\A.INI\": " + platform::ErrorMessage(platform::error::kAccessDenied));
+}
+
+TEST(FileResults, FirstFailureKeepsTheEarliestAndCarriesOutEveryOperation) {
+  int carriedOut = 0;
+  const auto step = [&](platform::ErrorCode code) {
+    ++carriedOut;
+    return FileResult(code, "Cannot write", "C:\\" + std::to_string(carriedOut));
+  };
+  EXPECT_TRUE(FirstFailure({step(platform::error::kSuccess), step(platform::error::kSuccess)}).Ok());
+  const IoResult first = FirstFailure({step(platform::error::kSuccess), step(platform::error::kDiskFull),
+                                       step(platform::error::kAccessDenied)});
+  EXPECT_EQ(first.code, platform::error::kDiskFull);
+  EXPECT_NE(first.message.find("\"C:\\4\""), std::string::npos) << first.message;
+  EXPECT_EQ(carriedOut, 5);
+}
+
 }  // namespace
 }  // namespace core

@@ -3,10 +3,13 @@
 // unpacking, common files, a missing archive and the fatal stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/Format.h"
+#include "localisation/Language.h"
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
@@ -16,6 +19,7 @@
 #include "setup/script/Verinfo.h"
 #include "tests/setup/ScriptedInstallerUi.h"
 #include "tests/setup/engine/InstallFixture.h"
+#include "tests/support/Immutable.h"
 
 // This test program stands in for the setup program: its version decides whether a
 // setup copy in the installation is replaced.
@@ -89,17 +93,40 @@ TEST_F(InstallFiles, SilentInstallationUnpacksEveryOptionAndRecordsIt) {
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "Finish"), 1);
 }
 
-TEST_F(InstallFiles, ARecordThatFailedBeforeIsNotWrittenAgain) {
+TEST_F(InstallFiles, ARecordThatFailedBeforeIsReportedOnceAndStillNamesEverything) {
   WriteScript(kSystemInfo + kOptions);
-  RunState().CleanUpWriteFailed = true;  // as after a failed write of the unpacker
+  RunState().CleanUpWriteFailed = true;  // as after a failed save of the unpacker
   RunSilent("C:\\Apps");
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/demo.ini"), "[Settings]\r\n");
-  // The unpacker notes its files itself; nothing of the installing steps is written.
+  // The notes of the installing steps go on, so that a later save names everything.
   const core::MemIniFile record = Record();
-  EXPECT_FALSE(record.SectionExists("Quil CleanUp"));
-  EXPECT_FALSE(record.SectionExists("Quil CleanUp Directories"));
-  EXPECT_FALSE(record.ValueExists("C:\\Apps\\Demo\\Program", "cache.dat"));
+  EXPECT_TRUE(record.SectionExists("Quil CleanUp"));
+  EXPECT_TRUE(record.SectionExists("Quil CleanUp Directories"));
+  EXPECT_TRUE(record.ValueExists("C:\\Apps\\Demo\\Program", "cache.dat"));
+  // The failure was reported when it happened; it is not reported again.
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find("cannot be written"), std::string::npos) << line;
+}
+
+TEST_F(InstallFiles, ARecordThatCannotBeSavedIsReportedOnceWhereItFails) {
+  WriteScript(kSystemInfo + kOptions);
+  state_.WriteNative("drive_c/Apps/Demo/Program/CLEANUP.INI", "");
+  const testsupport::Immutable pinned(state_.Native("drive_c/Apps/Demo/Program/CLEANUP.INI"));
+  if (!pinned.Pinned()) GTEST_SKIP() << "no file can be made immutable here";
+  RunSilent("C:\\Apps");
+  // The files are installed; the saves during the installation tell why they failed,
+  // and the record's write failure is reported once, before the record is closed.
+  EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/demo.ini"), "[Settings]\r\n");
+  EXPECT_TRUE(RunState().CleanUpWriteFailed);
+  const Lines lines = LogLines();
+  const std::string warning =
+      core::Format(localisation::GetLanguageString(201), {"C:\\Apps\\Demo\\Program\\CLEANUP.INI"});
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1);
+  const auto reported = std::find(lines.begin(), lines.end(), warning);
+  const auto saveFailed = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("Cannot write \"C:\\Apps\\Demo\\Program\\CLEANUP.INI\"");
+  });
+  EXPECT_LT(saveFailed, reported);
+  EXPECT_LT(reported, std::find(lines.begin(), lines.end(), "Finish"));
 }
 
 TEST_F(InstallFiles, SubOptionWithoutFilesReadsNoArchiveAndCopiesNoCommonFile) {

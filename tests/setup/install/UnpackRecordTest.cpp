@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Format.h"
 #include "core/MemIniFile.h"
+#include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "tests/setup/ScriptedInstallerUi.h"
 #include "tests/setup/install/UnpackFixture.h"
+#include "tests/support/Immutable.h"
 #include "tests/support/SmallVolume.h"
 
 namespace unpacktest {
@@ -95,6 +98,25 @@ TEST_F(UnpackRecordTest, RefusedNamesAreLoggedCountedAndNotWritten) {
             5);
   EXPECT_TRUE(LogHas(setup::UnpackDetailMessage("C:\\target\\c<09>.txt", "Name Error",
                                                 "Stored name c<09>.txt is no file name on Windows")));
+}
+
+TEST_F(UnpackRecordTest, ARecordThatCannotBeSavedIsReportedOnceAndKeepsItsNotes) {
+  WriteNativeFile(state_.Native("drive_c/CLEANUP.INI"), "");
+  const testsupport::Immutable pinned(state_.Native("drive_c/CLEANUP.INI"));
+  if (!pinned.Pinned()) GTEST_SKIP() << "no file can be made immutable here";
+  MakeArchive(Media("two.zip"), {{"a.txt", "x"}, {"b.txt", "y"}});
+  Unpack("two.zip");
+  Unpack("two.zip");
+  // The files are written, the notes kept for a later save, and the reason logged with
+  // the record's write failure, which is reported once.
+  EXPECT_EQ(TargetTree(), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(record_.KeyNames(kTarget), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_TRUE(recordFailed_);
+  const std::string warning = core::Format(localisation::GetLanguageString(201), {"C:\\CLEANUP.INI"});
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), warning), 1);
+  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [](const std::string& line) {
+    return line.starts_with("Cannot write \"C:\\CLEANUP.INI\"");
+  }));
 }
 
 TEST_F(UnpackRecordTest, DiskFullNamesItsReasonAndStopsTheUnpacking) {

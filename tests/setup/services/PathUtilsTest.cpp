@@ -90,27 +90,27 @@ class PathUtilsOnDisk : public ::testing::Test {
 
 TEST_F(PathUtilsOnDisk, CopyFileWithAttributesSetsAttributesPlusArchive) {
   state_.WriteNative("drive_c/src.txt", "payload");
-  EXPECT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", platform::attr::kReadOnly), 0);
+  EXPECT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", platform::attr::kReadOnly), platform::error::kSuccess);
   EXPECT_EQ(platform::GetFileAttributes("C:\\dst.txt"), platform::attr::kReadOnly | platform::attr::kArchive);
   EXPECT_EQ(state_.ReadNative("drive_c/dst.txt"), "payload");
-  // A read-only target cannot be overwritten: the copy fails.
-  EXPECT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", 0), -1);
-  EXPECT_EQ(CopyFileWithAttributes("C:\\missing.txt", "C:\\other.txt", 0), -1);
+  // A read-only target cannot be overwritten: the copy fails, and says why.
+  EXPECT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", 0), platform::error::kAccessDenied);
+  EXPECT_EQ(CopyFileWithAttributes("C:\\missing.txt", "C:\\other.txt", 0), platform::error::kFileNotFound);
 }
 
 TEST_F(PathUtilsOnDisk, CopyFileWithAttributesLeavesEqualAttributesAlone) {
   state_.WriteNative("drive_c/src.txt", "x");
-  ASSERT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", platform::attr::kHidden), 0);
+  ASSERT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", platform::attr::kHidden), platform::error::kSuccess);
   ASSERT_EQ(platform::SetFileAttributes("C:\\src.txt", platform::attr::kHidden | platform::attr::kArchive), 0u);
-  EXPECT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", platform::attr::kHidden), 0);
+  EXPECT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", platform::attr::kHidden), platform::error::kSuccess);
   EXPECT_EQ(platform::GetFileAttributes("C:\\dst.txt"), platform::attr::kHidden | platform::attr::kArchive);
 }
 
 TEST_F(PathUtilsOnDisk, ChangeFolderReportsFailure) {
   state_.WriteNative("drive_c/jobs/f.txt", "x");
-  EXPECT_EQ(ChangeFolder("C:\\jobs"), 0);
+  EXPECT_EQ(ChangeFolder("C:\\jobs"), platform::error::kSuccess);
   EXPECT_EQ(platform::GetCurrentFolder(), "C:\\jobs");
-  EXPECT_NE(ChangeFolder("C:\\does\\not\\exist"), 0);
+  EXPECT_EQ(ChangeFolder("C:\\does\\not\\exist"), platform::error::kPathNotFound);
   EXPECT_EQ(platform::GetCurrentFolder(), "C:\\jobs");
 }
 

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Format.h"
 #include "core/MemIniFile.h"
+#include "localisation/Language.h"
 #include "platform/Registry.h"
 #include "setup/engine/setupengine.h"
 #include "setup/script/Loadinif.h"
 #include "setup/services/PathUtils.h"
 #include "tests/setup/shortcuts/ShortcutFixture.h"
+#include "tests/support/Immutable.h"
 
 namespace {
 
@@ -84,6 +88,24 @@ TEST_F(EngineShortcutsTest, SilentRunMakesTheShortcutsAndRegistersTheEntry) {
   const std::string log = Log(*engine);
   for (const char* step : {"Update shortcuts", "do Force shortcuts", "Update Uninstall info", "Copy Externals"})
     EXPECT_NE(log.find(std::string(step) + "\r\n"), std::string::npos) << step;
+}
+
+TEST_F(EngineShortcutsTest, ARecordThatCannotBeSavedIsReportedOnceAtTheShortcutStep) {
+  std::ofstream(state.Native("drive_c/norvane/CLEANUP.INI")).flush();
+  const testsupport::Immutable pinned(state.Native("drive_c/norvane/CLEANUP.INI"));
+  if (!pinned.Pinned()) GTEST_SKIP() << "no file can be made immutable here";
+  const auto engine = Engine();
+  engine->ExecuteStep();
+  // The shortcuts are made and noted in memory; the save's reason is logged and the
+  // record's write failure reported once.
+  EXPECT_TRUE(Exists(Link(kUserDesktop, "Norvane")));
+  EXPECT_TRUE(setup::RunState().CleanUpWriteFailed);
+  const std::string log = Log(*engine);
+  const std::string warning = core::Format(localisation::GetLanguageString(201), {"C:\\NORVANE\\CLEANUP.INI"});
+  const std::size_t first = log.find(warning + "\r\n");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("Cannot write \"C:\\NORVANE\\CLEANUP.INI\""), std::string::npos) << log;
 }
 
 TEST_F(EngineShortcutsTest, ARefusedRegistryValueEndsTheRunNamed) {
