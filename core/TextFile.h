@@ -90,7 +90,8 @@ void ForEachLine(std::string_view bytes, TextEncoding encoding, OnLine&& onLine)
 }
 
 // Outcome of a file operation: the platform's error code, and above the platform a
-// message that names the file. Functions that answer only yes or no keep their Boolean result; below them, this is the one failure result.
+// message that names the file. Functions that answer only yes or no keep their Boolean
+// result; below them, this is the one failure result.
 struct IoResult {
   platform::ErrorCode code = platform::error::kSuccess;
   std::string message;
