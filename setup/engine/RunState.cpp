@@ -1,10 +1,9 @@
 #include "setup/engine/RunState.h"
 
+#include "setup/engine/RunContext.h"
+
 namespace setup {
 
-TRunState& RunState() {
-  static TRunState state;
-  return state;
-}
+TRunState& RunState() { return CurrentRunContext().Run; }
 
 }  // namespace setup

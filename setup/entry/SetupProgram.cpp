@@ -8,6 +8,7 @@
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/InstallFiles.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunOutcome.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
@@ -139,6 +140,7 @@ bool StartUp(TSetupEngine& engine, const std::string& programFile, const std::ve
 
 int RunSetup(const std::string& programFile, const std::vector<std::string>& arguments,
              const std::string& commandLine) {
+  TRunScope run;
   TSetupEngine engine;
   TUnattendedMessages unattended(engine);
   try {

@@ -12,6 +12,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/install/Updgrp.h"
@@ -32,21 +33,11 @@ using namespace setupstrings;
 
 constexpr std::int64_t kAssumedFreeSpace = 2147483648LL;
 
-std::shared_ptr<core::MemIniFile>& ScriptObject() {
-  static std::shared_ptr<core::MemIniFile> script;
-  return script;
-}
+std::shared_ptr<core::MemIniFile>& ScriptObject() { return CurrentRunContext().Script; }
 
-// Whether the open script was read from its file.
-bool& ScriptRead() {
-  static bool read = false;
-  return read;
-}
+bool& ScriptRead() { return CurrentRunContext().ScriptRead; }
 
-std::unique_ptr<core::MemIniFile>& CleanUpObject() {
-  static std::unique_ptr<core::MemIniFile> record;
-  return record;
-}
+std::unique_ptr<core::MemIniFile>& CleanUpObject() { return CurrentRunContext().CleanUpRecord; }
 
 std::string WithoutEnclosingQuotes(const std::string& value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
@@ -250,10 +241,7 @@ std::string ExpandPlain(const std::string& text) { return ExpandedMacros(text); 
 
 }  // namespace
 
-TLoaderContext& LoaderContext() {
-  static TLoaderContext context;
-  return context;
-}
+TLoaderContext& LoaderContext() { return CurrentRunContext().Loader; }
 
 void ResetLoaderContext() {
   LoaderContext() = TLoaderContext{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Text.h"
+#include "setup/engine/RunContext.h"
 
 namespace setup {
 
@@ -33,10 +34,7 @@ const std::string* TUserVariableList::Find(std::string_view name) const {
   return index < fEntries.size() ? &fEntries[index].Value : nullptr;
 }
 
-TUserVariables& UserVariables() {
-  static TUserVariables variables;
-  return variables;
-}
+TUserVariables& UserVariables() { return CurrentRunContext().Variables; }
 
 void SetPathVariable(std::string_view name, std::string_view value) { UserVariables().PathVariables.Set(name, value); }
 

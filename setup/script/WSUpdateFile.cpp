@@ -5,16 +5,14 @@
 #include "core/MemIniFile.h"
 #include "platform/DateTime.h"
 #include "platform/FileSystem.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/services/PathUtils.h"
 
 namespace setup {
 namespace {
 
-std::string& WSUpdateFileName() {
-  static std::string name;
-  return name;
-}
+std::string& WSUpdateFileName() { return CurrentRunContext().WSUpdateFile; }
 
 // A folder of that name blocks the file as much as a file does.
 bool NameTaken(const std::string& path) { return platform::GetFileAttributes(path) != platform::attr::kInvalid; }

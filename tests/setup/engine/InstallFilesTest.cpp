@@ -231,6 +231,7 @@ TEST_F(InstallFiles, TheUserMayRetryFolderAttributesBeforeGivingUp) {
               "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
   testsupport::ScriptedInstallerUi ui{{1}, {1}, {2}};  // OK to the folder message, Retry, Abort
   EXPECT_THROW(InstallFrom(false, "C:\\Apps"), setup::EFatalStop);
+  EXPECT_EQ(setup::Script(), nullptr) << "the fatal stop closes the script";
   ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[1].text, "The attributes of the folder C:\\Apps\\Demo\\blocker\\sub cannot be set.");
   EXPECT_EQ(ui.messages[1].buttons.size(), 2u);
@@ -248,7 +249,6 @@ TEST_F(InstallFiles, TheProgramEndsWithExitCodeOneAfterTheFatalStop) {
                            "\n[ISubOption1.1]\nCaption=Files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
     EXPECT_EQ(setup::RunSetup("C:\\media\\installer", {"/Q", "/I:C:\\Apps", "/s:"}, "installer /Q"), c.exitCode)
         << c.rootLib;
-    EXPECT_EQ(setup::Script(), nullptr);
     EXPECT_EQ(platform::FileExists("C:\\Apps\\Demo\\Lib\\Program\\demo.ini"), c.exitCode == 0) << c.rootLib;
   }
 }

@@ -53,7 +53,6 @@ class InstallFixture : public EngineFixture {
   // A silent run from the start, as the program entry makes it for "/Q" with "/I:" (or
   // "/U:" when updating) and the folder. A run ends with the script closed.
   setup::TSetupEngine& RunSilent(const std::string& installPath, bool update = false) {
-    setup::ResetLoaderContext();
     setup::OpenScript();
     setup::TSetupEngine& engine = MakeInstaller(true);
     setup::RunState().InstallPath = installPath;

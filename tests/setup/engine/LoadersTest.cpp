@@ -22,7 +22,6 @@ namespace {
 class Loaders : public EngineFixture {
  protected:
   Loaders() {
-    setup::UserVariables() = setup::TUserVariables{};
     setup::RunState().SystemPath = "C:\\inst";
     state_.WriteNative("drive_c/inst/.keep", "");
   }
@@ -161,7 +160,7 @@ TEST_F(Loaders, CommandSectionsOfTheSubOptionsInUse) {
        {}, std::nullopt},
   };
   for (const auto& c : cases) {
-    setup::UserVariables() = setup::TUserVariables{};
+    run_.Context().Variables = {};
     LoadCommands(c.sections);
     EXPECT_EQ(SubOption(0, 0).UpdateInifiles, c.updateFirst) << c.name;
     EXPECT_EQ(Targets(SubOption(0, 0).IniFileCmdList), c.commands) << c.name;

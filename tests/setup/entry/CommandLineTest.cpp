@@ -12,6 +12,7 @@
 #include "platform/FileNames.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/entry/ExitProcessing.h"
@@ -43,6 +44,7 @@ class CommandLineTest : public ::testing::Test {
     SetRunStateDefaults(kProgram);
   }
 
+  TRunScope run_;
   testsupport::TempState state_;
   TSetupEngine engine_;
 };

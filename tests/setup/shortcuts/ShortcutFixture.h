@@ -40,10 +40,6 @@ class ShortcutFixture : public macrotest::MacroFixture {
     setup::RunState().SystemPath = "C:\\NORVANE";
     UseEnglish();
   }
-  ~ShortcutFixture() override {
-    setup::CloseCleanUpRecord(nullptr, false);
-  }
-
   // Opens a new, empty CLEANUP.INI in the installation folder as the clean-up record.
   void OpenNewRecord() {
     setup::CloseCleanUpRecord(nullptr, false);
