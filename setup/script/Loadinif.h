@@ -15,7 +15,8 @@ namespace setup {
 
 class TSetupEngine;
 
-// The loader's run context: process-wide values the engine and the path macros read.
+// What the loader keeps for the run (in the run's context): values the engine and the
+// path macros read.
 struct TLoaderContext {
   bool InstallRootListRead = false;          // the system information has been loaded
   std::vector<std::string> InstallRootList;  // from InstallRoot
@@ -26,10 +27,6 @@ struct TLoaderContext {
   std::uint32_t InstallUserRights = 0;       // rights needed to install
   std::uint32_t UpdateUserRights = 0;        // rights needed to update
 };
-TLoaderContext& LoaderContext();
-// Empties the per-run lists and forgets the workstation-update file (a new run starts
-// without them).
-void ResetLoaderContext();
 
 // The two-step localised read in the language in use: the key, then the key prefixed by
 // the language code and "_", whose value wins when present.
@@ -109,10 +106,8 @@ void CloseCleanUpRecord(TSetupEngine* engine, bool save);
 // that a crash of the program from here on leaves a record naming what was noted; a
 // failure is logged and the record stays open.
 void SaveCleanUpRecord(TSetupEngine& engine);
-// The open clean-up record; nullptr when none is open.
-core::MemIniFile* CleanUpRecord();
 // The guarded writers of the clean-up record: nothing is written when no record is open
-// or an earlier write failed (RunState().CleanUpWriteFailed); the first failure is
+// or an earlier write failed (the run state's CleanUpWriteFailed); the first failure is
 // reported once through the engine and stops further writes.
 void CleanUpWriteString(TSetupEngine& engine, std::string_view section, std::string_view key,
                         std::string_view value);

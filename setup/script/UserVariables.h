@@ -40,9 +40,7 @@ struct TUserVariables {
   TUserVariableList ValueVariables;  // <DEFVAL , <DEFEXISTSVAL , SysVer, SysFileVer
 };
 
-// The process's variables.
-TUserVariables& UserVariables();
-
+// The operations below act on the variables of the current run's context.
 void SetPathVariable(std::string_view name, std::string_view value);
 void SetValueVariable(std::string_view name, std::string_view value);
 // Removes the name from both lists.

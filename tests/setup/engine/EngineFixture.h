@@ -87,7 +87,7 @@ class EngineFixture : public ::testing::Test {
     state_.SetVariable("TMPDIR", state_.Root() + "/tmp");
     state_.WriteNative("tmp/.keep", "");
     state_.WriteNative("drive_c/media/setup.ini", "[System Info]\r\nName=Demo\r\n");
-    setup::RunState().ScriptFile = "C:\\media\\setup.ini";
+    run_.Context().Run.ScriptFile = "C:\\media\\setup.ini";
     setup::OpenScript();
     localisation::InitLanguage(std::vector<std::string>{});
     localisation::SetLanguage("uk");
@@ -97,7 +97,7 @@ class EngineFixture : public ::testing::Test {
   setup::TSetupEngine& MakeEngine() {
     auto work = std::make_unique<ScriptedWork>();
     work_ = work.get();
-    engine_ = std::make_unique<setup::TSetupEngine>(std::move(work));
+    engine_ = std::make_unique<setup::TSetupEngine>(run_.Context(), std::move(work));
     engine_->doLog = true;
     return *engine_;
   }

@@ -24,7 +24,6 @@ NORVANE_PROGRAM_VERSION("2.5.0.7");
 namespace enginetest {
 namespace {
 
-using setup::RunState;
 using Lines = std::vector<std::string>;
 
 const std::string kSystemInfo =
@@ -91,7 +90,7 @@ TEST_F(InstallFiles, SilentInstallationUnpacksEveryOptionAndRecordsIt) {
 
 TEST_F(InstallFiles, ARecordThatFailedBeforeIsNotWrittenAgain) {
   WriteScript(kSystemInfo + kOptions);
-  RunState().CleanUpWriteFailed = true;  // as after a failed write of the unpacker
+  run_.Context().Run.CleanUpWriteFailed = true;  // as after a failed write of the unpacker
   RunSilent("C:\\Apps");
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/demo.ini"), "[Settings]\r\n");
   // The unpacker notes its files itself; nothing of the installing steps is written.
@@ -127,8 +126,8 @@ TEST_F(InstallFiles, ServerInstallationLeavesTheCommonFilesToTheWorkstations) {
   } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
   for (const auto& c : cases) {
     platform::DeleteFile("C:\\Common\\demo.ini");
-    RunState().NetworkInstall = c.network;
-    RunState().TerminalServer = c.terminalServer;
+    run_.Context().Run.NetworkInstall = c.network;
+    run_.Context().Run.TerminalServer = c.terminalServer;
     RunSilent("C:\\Apps");
     EXPECT_EQ(platform::FileExists("C:\\Common\\demo.ini"), c.copied) << c.network << c.terminalServer;
     // The workstations' own common files are collected all the same.
@@ -217,7 +216,7 @@ TEST_F(InstallFiles, FolderAttributesThatCannotBeSetStopTheRun) {
               "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
   EXPECT_THROW(RunSilent("C:\\Apps"), setup::EFatalStop);
   EXPECT_EQ(setup::Script(), nullptr);
-  EXPECT_EQ(setup::CleanUpRecord(), nullptr);
+  EXPECT_EQ(run_.Context().CleanUpRecord.get(), nullptr);
   EXPECT_EQ(Record().ReadString("Quil CleanUp", "System", ""), "Demo");  // saved
   const Lines lines = LogLines();
   EXPECT_EQ(lines.at(lines.size() - 2), "The folder C:\\APPS\\DEMO\\BLOCKER\\SUB cannot be created.");
@@ -283,7 +282,7 @@ std::string ProgramWithVersion(std::uint32_t major, std::uint32_t minor, std::ui
 class SetupCopy : public InstallFixture {
  protected:
   SetupCopy() {
-    RunState().SystemPath = "C:\\Apps\\Demo\\Program";
+    run_.Context().Run.SystemPath = "C:\\Apps\\Demo\\Program";
     state_.WriteNative("drive_c/Apps/Demo/Program/.keep", "");
   }
 };

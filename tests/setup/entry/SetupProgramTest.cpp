@@ -380,10 +380,10 @@ TEST_F(SetupProgramTest, RunOnceValueNames) {
   const auto exitCopy = [&] {
     TRunScope run;
     SetRunStateDefaults(copy);
-    RunState().DeleteOwnCopyAtExit = true;
-    RunState().SourcePath = "C:\\dist\\";
-    RunState().InstallPath = "C:\\Prog";
-    TLoaderContext& context = LoaderContext();
+    run.Context().Run.DeleteOwnCopyAtExit = true;
+    run.Context().Run.SourcePath = "C:\\dist\\";
+    run.Context().Run.InstallPath = "C:\\Prog";
+    TLoaderContext& context = run.Context().Loader;
     context.InstallRootListRead = true;
     context.InstallRootList = {"Demo"};
     context.InstallRootIndex = 0;

@@ -306,7 +306,7 @@ TEST_F(VersionCheck, TheSetupProgramsOwnVersion) {
 class UpdateVersionChecks : public VersionCheck {
  protected:
   std::vector<TFileVersionCheck> Read(bool networkInstall) {
-    setup::RunState().NetworkInstall = networkInstall;
+    run_.Context().Run.NetworkInstall = networkInstall;
     core::ProfileIniFile script("C:\\media\\setup.ini");
     script.Load();
     // Stands in for the path macros: %APP% is the only one.

@@ -29,8 +29,8 @@ class EngineShortcutsTest : public shortcuttest::ShortcutFixture {
 
   // A silent engine at the shortcut step of an installation whose option makes a
   // desktop shortcut, with the clean-up shortcut and an uninstall entry.
-  std::unique_ptr<setup::TSetupEngine> Engine() const {
-    auto engine = std::make_unique<setup::TSetupEngine>();
+  std::unique_ptr<setup::TSetupEngine> Engine() {
+    auto engine = std::make_unique<setup::TSetupEngine>(run_.Context());
     engine->Silent = true;
     engine->doLog = true;
     engine->NormalMainOptionList = std::make_unique<setup::TMainOptionList>();
@@ -41,7 +41,7 @@ class EngineShortcutsTest : public shortcuttest::ShortcutFixture {
     TGroupCmdRec& cleanUp = engine->CleanUpGrp.emplace();
     cleanUp.GroupName = "Norvane";
     cleanUp.Title = "Remove Norvane";
-    cleanUp.FileName = setup::JoinPath(setup::RunState().SystemPath, "setup");
+    cleanUp.FileName = setup::JoinPath(run_.Context().Run.SystemPath, "setup");
     cleanUp.Arguments = "/CleanUp";
     engine->GroupUpdate = true;
     engine->UninstallInfo.Key = "Norvane";
