@@ -468,7 +468,7 @@ bool TCleanUpRun::IsShellFolder(const std::string& folder) const {
   for (const SpecialFolder shellFolder : {SpecialFolder::kDesktop, SpecialFolder::kCommonDesktop,
                                           SpecialFolder::kPrograms, SpecialFolder::kCommonPrograms})
     if (withBackslash == IncludeTrailingBackslash(platform::GetSpecialFolder(shellFolder))) return true;
-  return withBackslash == IncludeTrailingBackslash(CurrentRunContext().Run.SourcePath);
+  return withBackslash == IncludeTrailingBackslash(engine_.Context().Run.SourcePath);
 }
 
 void TCleanUpRun::RemoveShortcutFolder(const std::string& group) {

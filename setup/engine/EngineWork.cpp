@@ -19,10 +19,10 @@ namespace {
 
 // Information pages that apply to this run.
 template <class TInfo>
-int PagesToShow(const TOptionList& list) {
+int PagesToShow(const TOptionList& list, const TRunState& run) {
   int count = 0;
   for (std::size_t i = 0; i < list.Count(); ++i)
-    if (list.ItemAs<TInfo>(i)->doShow(CurrentRunContext().Run.NetworkInstall, CurrentRunContext().Run.TerminalServer)) ++count;
+    if (list.ItemAs<TInfo>(i)->doShow(run.NetworkInstall, run.TerminalServer)) ++count;
   return count;
 }
 
@@ -38,8 +38,12 @@ class TBuildWork final : public TEngineWork {
     LoadWorkStationLists(engine);
     return true;
   }
-  int StartInfoCount(const TSetupEngine& engine) override { return PagesToShow<TStartInfo>(engine.StartInfoList); }
-  int FinalInfoCount(const TSetupEngine& engine) override { return PagesToShow<TFinalInfo>(engine.FinalInfoList); }
+  int StartInfoCount(const TSetupEngine& engine) override {
+    return PagesToShow<TStartInfo>(engine.StartInfoList, engine.Context().Run);
+  }
+  int FinalInfoCount(const TSetupEngine& engine) override {
+    return PagesToShow<TFinalInfo>(engine.FinalInfoList, engine.Context().Run);
+  }
   bool CheckInstallPath(TSetupEngine& engine) override { return setup::CheckInstallPath(engine); }
   bool ReadExternals(TSetupEngine& engine) override {
     LoadExternalProgs(engine);  // reports a missing script

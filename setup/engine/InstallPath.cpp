@@ -49,10 +49,14 @@ std::string SelectedEntry(const std::vector<std::string>& list, int index) {
 }
 
 std::string SelectedInstallRoot() {
-  return SelectedEntry(CurrentRunContext().Loader.InstallRootList, CurrentRunContext().Loader.InstallRootIndex);
+  const TLoaderContext& loader = CurrentRunContext().Loader;
+  return SelectedEntry(loader.InstallRootList, loader.InstallRootIndex);
 }
 
-std::string SelectedSystemDir() { return SelectedEntry(CurrentRunContext().Loader.SystemDirList, CurrentRunContext().Loader.SystemDirIndex); }
+std::string SelectedSystemDir() {
+  const TLoaderContext& loader = CurrentRunContext().Loader;
+  return SelectedEntry(loader.SystemDirList, loader.SystemDirIndex);
+}
 
 bool PathExists(const std::string& path) { return platform::GetFileAttributes(path) != platform::attr::kInvalid; }
 
@@ -174,8 +178,8 @@ bool CheckUpdate(TSetupEngine& engine) {
 }
 
 bool RejectInstallPath(TSetupEngine& engine) {
-  return FailLoggedThenShown(engine, IDS_CAPTION_ERROR, StepText(IDS_INSTALL_FOLDER_UNUSABLE, {engine.Context().Run.InstallPath}),
-                             mtError);
+  return FailLoggedThenShown(engine, IDS_CAPTION_ERROR,
+                             StepText(IDS_INSTALL_FOLDER_UNUSABLE, {engine.Context().Run.InstallPath}), mtError);
 }
 
 bool CheckWorkStationSetup(TSetupEngine& engine) {

@@ -347,7 +347,8 @@ void TSetupEngine::DoUpdGroups() {
     NextStep = (!UninstallInfo.Key.empty() && !SkipsShortcutsAndUninstall()) ? stUpdUnInstallInfo : stCopyExternals;
     return ExecuteStep();
   }
-  const bool ask = IsRunMode(*this, rmWorkStationSetup) || (IsRunMode(*this, rmInstall) && fWork->AskBeforeUpdateGroups(*this));
+  const bool ask =
+      IsRunMode(*this, rmWorkStationSetup) || (IsRunMode(*this, rmInstall) && fWork->AskBeforeUpdateGroups(*this));
   NextStep = stDoForceUpdGroups;
   if (!ask || Silent) return ExecuteStep();
   if (!Notify(saUpdate, smNone)) ExecuteStep();

@@ -76,7 +76,8 @@ void ExitProcessing(const std::string& programFile, bool workDone) {
     platform::DeleteFile(JoinPath(FileNamePart(kDirectory, run.ScriptFile), moduleName));
     if (platform::RegistryCreateKey(kUser, kRunOnceKey) == platform::error::kSuccess) {
       const std::string command = FinishCommand(programFile, moduleName);
-      if (run.RunMode == rmInstall && CurrentRunContext().Loader.InstallRootListRead) DropFinishValuesFor(InstalledSetupCopy());
+      if (run.RunMode == rmInstall && CurrentRunContext().Loader.InstallRootListRead)
+        DropFinishValuesFor(InstalledSetupCopy());
       ScheduleFinishCommand(command);
     }
     RemoveOwnCopyNow(programFile, JoinPath(ProgramFolder(programFile), moduleName));

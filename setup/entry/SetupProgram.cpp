@@ -71,7 +71,8 @@ void RunEngine(TSetupEngine& engine, const std::string& programFile) {
       engine.ExecuteStep();
     } else {
       engine.Outcome.Fatal(std::string("the setup wizard is not part of this build; start setup with /Q to ") +
-                           (IsCleanUpRun(engine.Context().Run) ? "remove the installation silently" : "install silently"));
+                           (IsCleanUpRun(engine.Context().Run) ? "remove the installation silently"
+                                                               : "install silently"));
     }
   } catch (const EFatalStop& stop) {
     engine.Outcome.Fatal(stop.what());  // the script, record and language module are closed already
@@ -139,12 +140,12 @@ bool StartUp(TSetupEngine& engine, const std::string& programFile, const std::ve
 
 int RunSetup(const std::string& programFile, const std::vector<std::string>& arguments,
              const std::string& commandLine) {
-  TRunScope run;
-  TSetupEngine engine(run.Context());
+  TRunScope scope;
+  TSetupEngine engine(scope.Context());
   TUnattendedMessages unattended(engine);
   try {
     if (StartUp(engine, programFile, arguments, commandLine)) {
-      const TRunState& run = CurrentRunContext().Run;
+      const TRunState& run = engine.Context().Run;
       if (!run.DeleteOwnCopyAtExit && !run.RunHere) {
         const int copyExitCode = RelaunchFromTemporaryCopy(programFile, engine.Silent, engine.Outcome);
         // The copy logged and reported its own run; only a hand-over that failed is told here.

@@ -99,7 +99,8 @@ bool NoteLink(const std::string& folder, const std::string& linkName) {
 
 // Takes back the note of a shortcut that could not be made.
 void ForgetLink(const std::string& folder, const std::string& linkName) {
-  if (core::MemIniFile* record = CurrentRunContext().CleanUpRecord.get()) record->DeleteKey(IncludeTrailingBackslash(folder), linkName);
+  if (core::MemIniFile* record = CurrentRunContext().CleanUpRecord.get())
+    record->DeleteKey(IncludeTrailingBackslash(folder), linkName);
 }
 
 // The folder of the place that holds the shortcut file: the one for the command's

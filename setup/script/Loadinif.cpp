@@ -238,13 +238,17 @@ std::string ExpandPlain(const std::string& text) { return ExpandedMacros(text); 
 void OpenScript() {
   CloseScript();
   auto script = std::make_shared<core::MemIniFile>(CurrentRunContext().Run.ScriptFile);
-  CurrentRunContext().ScriptRead = static_cast<bool>(script->Load());  // a missing or unreadable file gives an empty object
-  CurrentRunContext().Script = std::move(script);
+  TRunContext& context = CurrentRunContext();
+  context.ScriptRead = static_cast<bool>(script->Load());  // a missing or unreadable file gives an empty object
+  context.Script = std::move(script);
 }
 
 void CloseScript() { CurrentRunContext().Script.reset(); }
 
-std::shared_ptr<const core::MemIniFile> ReadScript() { return CurrentRunContext().ScriptRead ? CurrentRunContext().Script : nullptr; }
+std::shared_ptr<const core::MemIniFile> ReadScript() {
+  const TRunContext& context = CurrentRunContext();
+  return context.ScriptRead ? context.Script : nullptr;
+}
 
 const core::MemIniFile* Script() { return CurrentRunContext().Script.get(); }
 
@@ -517,7 +521,8 @@ void ReportLoadError(int code, const std::string& text, TSetupEngine& engine) {
       message = core::Format(localisation::GetLanguageString(IDS_MISSING_SCRIPT), {text});
       break;
     case 47:
-      message = core::Format(localisation::GetLanguageString(IDS_MISSING_FIRST_OPTION), {text, engine.Context().Run.ScriptFile});
+      message = core::Format(localisation::GetLanguageString(IDS_MISSING_FIRST_OPTION),
+                             {text, engine.Context().Run.ScriptFile});
       break;
     default:
       return;

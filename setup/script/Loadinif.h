@@ -33,6 +33,7 @@ struct TLoaderContext {
 std::string ReadLocalizedString(const core::IniFile& ini, std::string_view section, std::string_view key,
                                 std::string_view def = "");
 
+// The script is the current run context's.
 // Reads ScriptFile into a new in-memory INI object (a missing file gives an empty one).
 void OpenScript();
 // Frees the script object; later reads see no script.

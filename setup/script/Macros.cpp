@@ -214,7 +214,8 @@ void ExpandUserVariables(std::string& text) {
 void UndoEscapes(std::string& text) {
   for (const std::string_view name : kEscapableMacros)
     ReplaceWith(text, Delimited('$', name), TKind::kInsert, Delimited('%', name));
-  for (const auto* list : {&CurrentRunContext().Variables.PathVariables, &CurrentRunContext().Variables.ValueVariables}) {
+  const TUserVariables& variables = CurrentRunContext().Variables;
+  for (const auto* list : {&variables.PathVariables, &variables.ValueVariables}) {
     for (const TUserVariable& variable : list->Entries())
       ReplaceWith(text, Delimited('$', variable.Name), TKind::kInsert, Delimited('%', variable.Name));
   }

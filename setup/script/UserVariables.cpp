@@ -34,7 +34,9 @@ const std::string* TUserVariableList::Find(std::string_view name) const {
   return index < fEntries.size() ? &fEntries[index].Value : nullptr;
 }
 
-void SetPathVariable(std::string_view name, std::string_view value) { CurrentRunContext().Variables.PathVariables.Set(name, value); }
+void SetPathVariable(std::string_view name, std::string_view value) {
+  CurrentRunContext().Variables.PathVariables.Set(name, value);
+}
 
 void SetValueVariable(std::string_view name, std::string_view value) {
   CurrentRunContext().Variables.ValueVariables.Set(name, value);
@@ -46,7 +48,8 @@ void DeleteVariable(std::string_view name) {
 }
 
 bool VariableExists(std::string_view name) {
-  return CurrentRunContext().Variables.PathVariables.Find(name) || CurrentRunContext().Variables.ValueVariables.Find(name);
+  const TUserVariables& variables = CurrentRunContext().Variables;
+  return variables.PathVariables.Find(name) || variables.ValueVariables.Find(name);
 }
 
 std::string GetVariable(std::string_view name) {
