@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 #include "platform/System.h"
 #include "setup/engine/CleanUpGuard.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/StepTexts.h"
 #include "setup/engine/setupengine.h"
@@ -223,14 +224,14 @@ TCleanUpRun::TCleanUpRun(TSetupEngine& engine)
   const std::string programFile = platform::GetModuleFileName();
   const std::string moduleName = localisation::LanguageModuleName();
   programFolder_ = FileNamePart(kDirectory, programFile);
-  keptFiles_ = {core::FoldCase(programFile), core::FoldCase(platform::ExpandFileName(RunState().ScriptFile)),
+  keptFiles_ = {core::FoldCase(programFile), core::FoldCase(platform::ExpandFileName(engine.Context().Run.ScriptFile)),
                 core::FoldCase(JoinPath(programFolder_, moduleName))};
-  const std::string installed = RunState().SourcePath;
+  const std::string installed = engine.Context().Run.SourcePath;
   for (const std::string& file : {JoinPath(installed, moduleName), JoinPath(installed, InstalledProgramName())}) {
     AddStartFile(file, false);
   }
   // A temporary copy is told the record it was started for, as its last argument.
-  const std::vector<std::string> arguments = platform::SplitCommandLine(RunState().CommandLine);
+  const std::vector<std::string> arguments = platform::SplitCommandLine(engine.Context().Run.CommandLine);
   if (arguments.size() > 2) AddStartFile(arguments.back(), true);
   for (const std::string& kept : keptFiles_) keptFolders_.push_back(FolderIdentity(FileNamePart(kDirectory, kept)));
   for (const TStartFile& start : startFiles_) keptFolders_.push_back(start.folder);
@@ -268,7 +269,7 @@ void TCleanUpRun::RunUninstallers() {
     if (uninstaller.UninstallString.empty()) continue;
     Show(1, uninstaller.DisplayName, smCleanUpExt);
     engine_.Log(uninstaller.UninstallString);
-    StartProgramAndWait(uninstaller.UninstallString);
+    StartProgramAndWait(uninstaller.UninstallString, engine_.Context().StopWaitingForProgram);
   }
 }
 
@@ -473,7 +474,7 @@ bool TCleanUpRun::IsShellFolder(const std::string& folder) const {
   for (const SpecialFolder shellFolder : {SpecialFolder::kDesktop, SpecialFolder::kCommonDesktop,
                                           SpecialFolder::kPrograms, SpecialFolder::kCommonPrograms})
     if (withBackslash == IncludeTrailingBackslash(platform::GetSpecialFolder(shellFolder))) return true;
-  return withBackslash == IncludeTrailingBackslash(RunState().SourcePath);
+  return withBackslash == IncludeTrailingBackslash(engine_.Context().Run.SourcePath);
 }
 
 void TCleanUpRun::RemoveShortcutFolder(const std::string& group) {
@@ -521,7 +522,7 @@ std::string BackupName(const std::string& name) {
 bool ReadCleanUpRecord(TSetupEngine& engine) {
   engine.CleanupErrors = false;
   engine.MutableCleanUpErrorList().clear();
-  const TRunState& run = RunState();
+  const TRunState& run = engine.Context().Run;
   // The record is the run's script: the copy read at the start serves, since reading a
   // record of many thousand names again costs as much as removing them.
   std::shared_ptr<const core::MemIniFile> record = ReadScript();
@@ -568,9 +569,9 @@ bool ExecuteCleanUp(TSetupEngine& engine) {
 
 void StopCleanUpOnRequest(TSetupEngine& engine) {
   engine.Log(" User Canceled");
-  StopWaitingForProgram = true;
-  RunState().DeleteOwnCopyAtExit = false;
-  RunState().DeleteScriptAtExit = false;
+  engine.Context().StopWaitingForProgram = true;
+  engine.Context().Run.DeleteOwnCopyAtExit = false;
+  engine.Context().Run.DeleteScriptAtExit = false;
   constexpr std::uint16_t kYes = 1;
   const std::string question = StepText(IDS_STOP_CLEANUP_QUESTION, {engine.SystemName});
   if (ShowMsgYesNo(StepText(IDS_CAPTION_INFORMATION), question, mtInformation) == kYes) engine.StopCleanUp = true;

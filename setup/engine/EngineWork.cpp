@@ -5,6 +5,7 @@
 #include "setup/engine/CleanUp.h"
 #include "setup/engine/InstallFiles.h"
 #include "setup/engine/InstallPath.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/SpaceCheck.h"
 #include "setup/engine/StepTexts.h"
@@ -18,10 +19,10 @@ namespace {
 
 // Information pages that apply to this run.
 template <class TInfo>
-int PagesToShow(const TOptionList& list) {
+int PagesToShow(const TOptionList& list, const TRunState& run) {
   int count = 0;
   for (std::size_t i = 0; i < list.Count(); ++i)
-    if (list.ItemAs<TInfo>(i)->doShow(RunState().NetworkInstall, RunState().TerminalServer)) ++count;
+    if (list.ItemAs<TInfo>(i)->doShow(run.NetworkInstall, run.TerminalServer)) ++count;
   return count;
 }
 
@@ -37,12 +38,16 @@ class TBuildWork final : public TEngineWork {
     LoadWorkStationLists(engine);
     return true;
   }
-  int StartInfoCount(const TSetupEngine& engine) override { return PagesToShow<TStartInfo>(engine.StartInfoList); }
-  int FinalInfoCount(const TSetupEngine& engine) override { return PagesToShow<TFinalInfo>(engine.FinalInfoList); }
+  int StartInfoCount(const TSetupEngine& engine) override {
+    return PagesToShow<TStartInfo>(engine.StartInfoList, engine.Context().Run);
+  }
+  int FinalInfoCount(const TSetupEngine& engine) override {
+    return PagesToShow<TFinalInfo>(engine.FinalInfoList, engine.Context().Run);
+  }
   bool CheckInstallPath(TSetupEngine& engine) override { return setup::CheckInstallPath(engine); }
   bool ReadExternals(TSetupEngine& engine) override {
     LoadExternalProgs(engine);  // reports a missing script
-    return platform::FileExists(RunState().ScriptFile);
+    return platform::FileExists(engine.Context().Run.ScriptFile);
   }
   bool PrepareCustomOptions(TSetupEngine& engine) override {
     if (engine.CustomMainOptionList || !engine.NormalMainOptionList) return true;
@@ -84,7 +89,7 @@ class TBuildWork final : public TEngineWork {
     TUnInstallInfo& entry = engine.UninstallInfo;
     const auto expand = [](const std::string& text) { return ExpandedMacros(text); };
     const platform::ErrorCode error =
-        entry.RegisterUninstall(engine.SaveCleanUpProgInfo ? CleanUpRecord() : nullptr, expand);
+        entry.RegisterUninstall(engine.SaveCleanUpProgInfo ? engine.Context().CleanUpRecord.get() : nullptr, expand);
     if (error == platform::error::kSuccess) return true;
     // A registry that refuses a value after giving the key ends the run, named and explained.
     engine.LogAndShowMsg(StepText(setupstrings::IDS_CAPTION_ERROR),

@@ -14,6 +14,7 @@
 #include "platform/System.h"
 #include "setup/engine/InstallPath.h"
 #include "setup/engine/LogFile.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/StepTexts.h"
 #include "setup/engine/WorkStationFile.h"
@@ -147,7 +148,7 @@ void CopyReported(TSetupEngine& engine, const std::string& source, const std::st
 // The product entries of the clean-up record.
 void WriteProductEntries(TSetupEngine& engine, const std::string& setupName, const std::string& moduleName) {
   const core::IniFile& script = ScriptReader();
-  const std::string& systemPath = RunState().SystemPath;
+  const std::string& systemPath = engine.Context().Run.SystemPath;
   CleanUpWriteString(engine, "Quil CleanUp", "System", engine.SystemName);
   CleanUpWriteString(engine, "Quil CleanUp", "Version", engine.SystemVer);
   CleanUpWriteString(engine, "Quil CleanUp", "flash", engine.FlashStr);
@@ -160,8 +161,9 @@ void WriteProductEntries(TSetupEngine& engine, const std::string& setupName, con
   CleanUpWriteString(engine, "Language", "LangCode", localisation::GetLanguageCode());
   for (const std::string& key : script.KeyNames("AppTest"))
     CleanUpWriteString(engine, "AppTest", key, script.ReadString("AppTest", key, ""));
-  if (CleanUpRecord() && !RunState().CleanUpWriteFailed)
-    MergeUninstallExternals(CleanUpRecord(), engine.UninstallExternals);
+  // Like every note, the uninstall records go on after a failed save: the next save may
+  // succeed, and a record without them could not run the uninstallers.
+  if (core::MemIniFile* record = engine.Context().CleanUpRecord.get()) MergeUninstallExternals(record, engine.UninstallExternals);
 }
 
 // Waits for the sub-option's archive; false when the installation is to stop. A silent
@@ -169,7 +171,7 @@ void WriteProductEntries(TSetupEngine& engine, const std::string& setupName, con
 bool WaitForArchive(TSetupEngine& engine, const TSubOption& subOption, const std::string& archive, int position) {
   TProgressMonitor& monitor = *engine.ProgressMonitor();
   while (!platform::FileExists(archive)) {
-    const std::string text = StepText(IDS_INSERT_DISK, {subOption.Disk + position, RunState().SourcePath});
+    const std::string text = StepText(IDS_INSERT_DISK, {subOption.Disk + position, engine.Context().Run.SourcePath});
     if (engine.Silent) {
       engine.Log(text);
       engine.Fail(text);
@@ -198,7 +200,7 @@ bool UnpackArchives(TSetupEngine& engine, const TSubOption& subOption) {
   const std::vector<std::string> masks =
       subOption.Files.empty() ? std::vector<std::string>{"*.*"} : core::SplitPlainList(subOption.Files);
   for (std::size_t i = 0; i < subOption.Packfile.size(); ++i) {
-    const std::string archive = JoinPath(RunState().SourcePath, subOption.Packfile[i]);
+    const std::string archive = JoinPath(engine.Context().Run.SourcePath, subOption.Packfile[i]);
     engine.InfoLines() = {archive};
     engine.Notify(saUpdate, smFromFile);
     if (!WaitForArchive(engine, subOption, archive, static_cast<int>(i))) return false;
@@ -209,7 +211,7 @@ bool UnpackArchives(TSetupEngine& engine, const TSubOption& subOption) {
       // The lines of one archive reach the log file together.
       const TLogBatch logBatch;
       UnpackArchive(archive, masks, subOption.NewerOnly, subOption.Unpackmode, subOption.FileAttr, monitor,
-                    CleanUpRecord(), RunState().CleanUpWriteFailed, folder);
+                    engine.Context().CleanUpRecord.get(), engine.Context().Run.CleanUpWriteFailed, folder);
     }
     ProcessMessages();
     if (monitor.AbortFlag || monitor.DiskFull) return false;
@@ -224,7 +226,7 @@ void CopySubOptionCommonFiles(TSetupEngine& engine, TSubOption& subOption) {
     engine.Notify(saUpdate, smFromToFile);
   };
   // A server installation leaves the common files to the workstations.
-  if (RunState().NetworkInstall && !RunState().TerminalServer) return;
+  if (engine.Context().Run.NetworkInstall && !engine.Context().Run.TerminalServer) return;
   if (subOption.CopyCommonFiles(platform::GetCurrentFolder(), engine.EncodeSysDir, engine.Silent, &engine.ErrorLog))
     engine.AskReboot = true;
 }
@@ -288,7 +290,7 @@ void CopySetupProgram(TSetupEngine& engine) {
   const std::string program = platform::GetModuleFileName();
   const std::string setupName = SetupCopyName();
   const std::string moduleName = localisation::LanguageModuleName();
-  const std::string& systemPath = RunState().SystemPath;
+  const std::string& systemPath = engine.Context().Run.SystemPath;
   // The record names the copy and its module before either exists, so that a crash
   // during the copy leaves nothing the clean-up does not know of.
   if (engine.SaveCleanUpProgInfo) WriteProductEntries(engine, setupName, moduleName);

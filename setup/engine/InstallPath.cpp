@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "lexmod/SetupStrings.h"
 #include "platform/FileSystem.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/StepTexts.h"
 #include "setup/engine/setupengine.h"
@@ -48,10 +49,14 @@ std::string SelectedEntry(const std::vector<std::string>& list, int index) {
 }
 
 std::string SelectedInstallRoot() {
-  return SelectedEntry(LoaderContext().InstallRootList, LoaderContext().InstallRootIndex);
+  const TLoaderContext& loader = CurrentRunContext().Loader;
+  return SelectedEntry(loader.InstallRootList, loader.InstallRootIndex);
 }
 
-std::string SelectedSystemDir() { return SelectedEntry(LoaderContext().SystemDirList, LoaderContext().SystemDirIndex); }
+std::string SelectedSystemDir() {
+  const TLoaderContext& loader = CurrentRunContext().Loader;
+  return SelectedEntry(loader.SystemDirList, loader.SystemDirIndex);
+}
 
 bool PathExists(const std::string& path) { return platform::GetFileAttributes(path) != platform::attr::kInvalid; }
 
@@ -85,12 +90,12 @@ bool FailLoggedThenShown(TSetupEngine& engine, std::uint16_t caption, const std:
 // The base folder, entered and created: the user may have typed the installation's own
 // folder name at its end, which the installation appends itself.
 bool EnterBaseFolder(TSetupEngine& engine, const std::string& systemFolderName) {
-  std::string base = WithDriveRoot(RunState().InstallPath);
+  std::string base = WithDriveRoot(engine.Context().Run.InstallPath);
   if (!systemFolderName.empty() && core::EqualsNoCase(LastFolderName(base), systemFolderName))
     base = ParentFolder(base);
   if (EnterFolder(base) != TEnterFolder::kEntered)
     return FailWith(engine, IDS_CAPTION_ERROR, StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {base}), mtError);
-  RunState().InstallPath = platform::GetCurrentFolder();
+  engine.Context().Run.InstallPath = platform::GetCurrentFolder();
   return true;
 }
 
@@ -105,15 +110,15 @@ bool CreateSystemFolder(TSetupEngine& engine, const std::string& target) {
   platform::ForceDirectories(target);
   if (!platform::DirectoryExists(target))
     return FailWith(engine, IDS_CAPTION_SETUP_ERROR, StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {target}), mtError);
-  RunState().SystemPath = target;
+  engine.Context().Run.SystemPath = target;
   return true;
 }
 
 bool CheckNewInstallation(TSetupEngine& engine) {
-  const TLoaderContext& context = LoaderContext();
+  const TLoaderContext& context = engine.Context().Loader;
   const std::string root = SelectedInstallRoot();
   if (!EnterBaseFolder(engine, root)) return false;
-  const std::string installPath = RunState().InstallPath;
+  const std::string installPath = engine.Context().Run.InstallPath;
 
   std::string existing = installPath;
   if (!core::EqualsNoCase(LastFolderName(existing), root)) existing = JoinPath(existing, root);
@@ -137,8 +142,8 @@ bool CheckNewInstallation(TSetupEngine& engine) {
 }
 
 bool CheckUpdate(TSetupEngine& engine) {
-  TRunState& run = RunState();
-  TLoaderContext& context = LoaderContext();
+  TRunState& run = engine.Context().Run;
+  TLoaderContext& context = engine.Context().Loader;
   std::string found;
   const std::string start = WithDriveRoot(run.InstallPath);
   if (EnterExistingFolder(start)) {
@@ -173,21 +178,21 @@ bool CheckUpdate(TSetupEngine& engine) {
 }
 
 bool RejectInstallPath(TSetupEngine& engine) {
-  return FailLoggedThenShown(engine, IDS_CAPTION_ERROR, StepText(IDS_INSTALL_FOLDER_UNUSABLE, {RunState().InstallPath}),
-                             mtError);
+  return FailLoggedThenShown(engine, IDS_CAPTION_ERROR,
+                             StepText(IDS_INSTALL_FOLDER_UNUSABLE, {engine.Context().Run.InstallPath}), mtError);
 }
 
 bool CheckWorkStationSetup(TSetupEngine& engine) {
-  const std::string root = LoaderContext().WorkStationFolder;
+  const std::string root = engine.Context().Loader.WorkStationFolder;
   if (!EnterBaseFolder(engine, root)) return false;
-  const std::string target = JoinPath(RunState().InstallPath, root);
+  const std::string target = JoinPath(engine.Context().Run.InstallPath, root);
   if (!AcceptsExistingFolder(engine, target) || !CreateSystemFolder(engine, target)) return false;
   engine.NextStep = StReadInstallIniExternals;
   return true;
 }
 
 bool CheckWorkStationUpdate(TSetupEngine& engine) {
-  TRunState& run = RunState();
+  TRunState& run = engine.Context().Run;
   if (!EnterExistingFolder(run.InstallPath)) return RejectInstallPath(engine);
   run.SystemPath = run.InstallPath;
   engine.NextStep = StReadInstallIniExternals;
@@ -267,7 +272,7 @@ TEnterFolder EnterFolder(const std::string& folder) {
 }
 
 bool CheckInstallPath(TSetupEngine& engine) {
-  switch (RunState().RunMode) {
+  switch (engine.Context().Run.RunMode) {
     case rmInstall:
       if (engine.InstallMode == 1) return CheckNewInstallation(engine);
       if (engine.InstallMode == 2) return CheckUpdate(engine);
@@ -282,7 +287,7 @@ bool CheckInstallPath(TSetupEngine& engine) {
 }
 
 std::string FindInstalledSystem(TSetupEngine& engine, const std::string& start) {
-  const TLoaderContext& context = LoaderContext();
+  const TLoaderContext& context = engine.Context().Loader;
   const std::vector<std::string>& names =
       context.SystemDirList.empty() ? context.InstallRootList : context.SystemDirList;
   engine.Info = StepText(IDS_SEARCHING_FOR, {core::JoinList(names)});

@@ -1,6 +1,6 @@
 #pragma once
-// The installer's process-wide run state, shared by the program entry, the engine, the
-// script loader and the wizard. The entry sets it from the command line.
+// The run's settings, shared by the program entry, the engine, the script loader and the
+// wizard through the run's context. The entry sets them from the command line.
 #include <cstdint>
 #include <string>
 
@@ -33,12 +33,9 @@ struct TRunState {
   std::string CommandLine;
 };
 
-// The one instance of the process.
-TRunState& RunState();
-
 // Whether the run removes an installation (run modes 1 and 4).
-inline bool IsCleanUpRun() {
-  return RunState().RunMode == rmCleanUp || RunState().RunMode == rmWorkStationCleanUp;
+inline bool IsCleanUpRun(const TRunState& run) {
+  return run.RunMode == rmCleanUp || run.RunMode == rmWorkStationCleanUp;
 }
 
 }  // namespace setup

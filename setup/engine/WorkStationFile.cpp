@@ -5,6 +5,7 @@
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/StepTexts.h"
 #include "setup/engine/setupengine.h"
@@ -97,7 +98,7 @@ void CollectWorkStationEntries(TSetupEngine& engine, const TSubOption& subOption
 }
 
 void WriteWorkStationFile(TSetupEngine& engine) {
-  const std::string& systemPath = RunState().SystemPath;
+  const std::string& systemPath = engine.Context().Run.SystemPath;
   const std::string fileName = JoinPath(systemPath, kWorkStationFile);
   if (engine.InstallMode == 1) platform::DeleteFile(fileName);
   if (engine.WorkStationGroupCmdList.Count() == 0 && engine.WorkStationFiles.empty() &&

@@ -6,6 +6,7 @@
 #include "platform/DateTime.h"
 #include "platform/System.h"
 #include "setup/engine/LogFile.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/StepTexts.h"
 #include "core/Text.h"
@@ -26,14 +27,16 @@ std::string CurrentLogFileName() {
   return MakeLogFileName(platform::GetTempFolder(), platform::GetModuleFileName(), platform::CurrentLocalTime());
 }
 
-bool IsRunMode(std::uint8_t mode) { return RunState().RunMode == mode; }
+bool IsRunMode(const TSetupEngine& engine, std::uint8_t mode) { return engine.Context().Run.RunMode == mode; }
 
-bool IsWorkStationInstall() { return IsRunMode(rmWorkStationSetup) || IsRunMode(rmWorkStationUpdate); }
+bool IsWorkStationInstall(const TSetupEngine& engine) {
+  return IsRunMode(engine, rmWorkStationSetup) || IsRunMode(engine, rmWorkStationUpdate);
+}
 
 }  // namespace
 
-TSetupEngine::TSetupEngine(std::unique_ptr<TEngineWork> work)
-    : fWork(work ? std::move(work) : MakeDefaultEngineWork()), fLogFileName(CurrentLogFileName()) {}
+TSetupEngine::TSetupEngine(TRunContext& context, std::unique_ptr<TEngineWork> work)
+    : fContext(context), fWork(work ? std::move(work) : MakeDefaultEngineWork()), fLogFileName(CurrentLogFileName()) {}
 
 TSetupEngine::~TSetupEngine() = default;
 
@@ -136,8 +139,8 @@ void TSetupEngine::RunStep() {
 }
 
 void TSetupEngine::DoStart() {
-  Log(RunState().CommandLine);
-  if (IsCleanUpRun()) {
+  Log(Context().Run.CommandLine);
+  if (IsCleanUpRun(Context().Run)) {
     NextStep = stCleanUpStart;
   } else {
     LoadSystemInfo(*this);
@@ -150,12 +153,12 @@ void TSetupEngine::DoAppRunTest() {
   NextStep = stTerminate;
   if (IsApplicationRunning(ScriptReader())) {
     if (Silent || !Notify(saUpdate, smNone)) {
-      const std::string reason = StepText(IsCleanUpRun() ? IDS_APP_RUNNING_CLEANUP : IDS_APP_RUNNING);
+      const std::string reason = StepText(IsCleanUpRun(Context().Run) ? IDS_APP_RUNNING_CLEANUP : IDS_APP_RUNNING);
       Log(reason);
       Fail(reason);
     }
   } else {
-    NextStep = IsCleanUpRun() ? stCleanUpExecute : StReadInstallIniOptions;
+    NextStep = IsCleanUpRun(Context().Run) ? stCleanUpExecute : StReadInstallIniOptions;
   }
   ExecuteStep();
 }
@@ -167,7 +170,7 @@ void TSetupEngine::DoShowWelcomePicture() {
 
 void TSetupEngine::DoInstUpd() {
   NextStep = stVerifySystemInfoUserRights;
-  switch (RunState().RunMode) {
+  switch (Context().Run.RunMode) {
     case rmInstall:
       InstallMode = (Silent && Instmode == 0) ? 1 : Instmode;
       break;
@@ -188,7 +191,7 @@ void TSetupEngine::DoVerifySystemInfoUserRights() {
   NextStep = stAppRunTest;
   TStepMessage verdict = smNone;
   if (InstallMode == 1 || InstallMode == 2) {
-    const unsigned rights = InstallMode == 1 ? LoaderContext().InstallUserRights : LoaderContext().UpdateUserRights;
+    const unsigned rights = InstallMode == 1 ? Context().Loader.InstallUserRights : Context().Loader.UpdateUserRights;
     if ((rights & kAdministratorRights) != 0) {
       if (!IsAdministrator()) verdict = smSysAdmRightsFailed;
     } else if ((rights & kPowerUserRights) != 0) {
@@ -208,7 +211,7 @@ void TSetupEngine::DoVerifySystemInfoUserRights() {
 
 void TSetupEngine::DoReadInstallIniOptions() {
   bool read = false;
-  if (IsRunMode(rmInstall)) {
+  if (IsRunMode(*this, rmInstall)) {
     read = fWork->ReadOptions(*this);
     NextStep = read ? StStartInfo : stTerminate;
   } else {
@@ -228,7 +231,7 @@ void TSetupEngine::DoStartInfo() {
 void TSetupEngine::DoAcceptLicens() {
   NextStep = stWhereTo;
   const bool nothingToAccept = LicensAgreementSize <= 0 && !LicensAgreementTest && LicensAgreement.empty();
-  if (Silent || !IsRunMode(rmInstall) || nothingToAccept) return ExecuteStep();
+  if (Silent || !IsRunMode(*this, rmInstall) || nothingToAccept) return ExecuteStep();
   Notify(saUpdate, smNone);
 }
 
@@ -252,9 +255,9 @@ void TSetupEngine::DoReadInstallIniExternals() {
   if (!fWork->ReadExternals(*this)) {
     FailStep();
     NextStep = stTerminate;
-  } else if (IsRunMode(rmInstall))
+  } else if (IsRunMode(*this, rmInstall))
     NextStep = stDeftCust;
-  else if (IsWorkStationInstall())
+  else if (IsWorkStationInstall(*this))
     NextStep = stInstallFiles;
   else
     NextStep = stTerminate;
@@ -317,7 +320,7 @@ void TSetupEngine::DoIconfirm() {
 
 void TSetupEngine::DoInstallFiles() {
   OpenCleanUpRecord(*this);
-  if (IsRunMode(rmInstall)) {
+  if (IsRunMode(*this, rmInstall)) {
     fProgressMonitor = std::make_unique<TProgressMonitor>();
     fProgressMonitor->Silent = Silent;
     if (doLog) fProgressMonitor->OnLogMessage = [this](const std::string& message) { Log(message); };
@@ -326,7 +329,7 @@ void TSetupEngine::DoInstallFiles() {
     TakeUnpackOutcome(installed);
     fProgressMonitor.reset();
     if (!installed) NextStep = stTerminate;
-  } else if (IsWorkStationInstall()) {
+  } else if (IsWorkStationInstall(*this)) {
     NextStep = fWork->InstallWorkStation(*this) ? stUpdGroups : stTerminate;
     if (NextStep == stTerminate) FailStep();
   } else {
@@ -336,7 +339,7 @@ void TSetupEngine::DoInstallFiles() {
 }
 
 bool TSetupEngine::SkipsShortcutsAndUninstall() const {
-  return RunState().NetworkInstall && !RunState().TerminalServer;
+  return Context().Run.NetworkInstall && !Context().Run.TerminalServer;
 }
 
 void TSetupEngine::DoUpdGroups() {
@@ -344,7 +347,8 @@ void TSetupEngine::DoUpdGroups() {
     NextStep = (!UninstallInfo.Key.empty() && !SkipsShortcutsAndUninstall()) ? stUpdUnInstallInfo : stCopyExternals;
     return ExecuteStep();
   }
-  const bool ask = IsRunMode(rmWorkStationSetup) || (IsRunMode(rmInstall) && fWork->AskBeforeUpdateGroups(*this));
+  const bool ask =
+      IsRunMode(*this, rmWorkStationSetup) || (IsRunMode(*this, rmInstall) && fWork->AskBeforeUpdateGroups(*this));
   NextStep = stDoForceUpdGroups;
   if (!ask || Silent) return ExecuteStep();
   if (!Notify(saUpdate, smNone)) ExecuteStep();
@@ -370,7 +374,7 @@ void TSetupEngine::DoUpdUnInstallInfo() {
 
 void TSetupEngine::DoCopyExternals() {
   NextStep = stExecuteExternals;
-  if (RunState().NetworkInstall && fWork->ExternalProgramCount(*this) > 0) {
+  if (Context().Run.NetworkInstall && fWork->ExternalProgramCount(*this) > 0) {
     Notify(saUpdate, smNone);
     if (!fWork->CopyExternals(*this)) {
       FailStep();
@@ -385,10 +389,10 @@ void TSetupEngine::DoExecuteExternals() {
     NextStep = stFinalInfo;
     return ExecuteStep();
   }
-  CopyExtProg2Net = RunState().NetworkInstall;
+  CopyExtProg2Net = Context().Run.NetworkInstall;
   Notify(saUpdate, smNone);
   ExtProgIndex = 0;
-  StopWaitingForProgram = false;
+  Context().StopWaitingForProgram = false;
   RunExtState = rs_getprog;
   ExecuteRunState();
 }
@@ -414,7 +418,7 @@ void TSetupEngine::CloseScriptAndRecord() {
 }
 
 void TSetupEngine::DoFinish() {
-  switch (RunState().RunMode) {
+  switch (Context().Run.RunMode) {
     case rmWorkStationSetup:
       fInfoLines = {StepText(IDS_FINISH_WORKSTATION), SystemName, StepText(IDS_FINISH_COMPLETED)};
       break;

@@ -26,6 +26,8 @@
 
 namespace setup {
 
+struct TRunContext;
+
 // The welcome picture as the script carries it: the picture file's bytes and its kind
 // (1 bitmap, 2 metafile, 3 icon, 4 JPEG, 5 GIF, 6 PNG).
 struct TWelcomePicture {
@@ -37,8 +39,9 @@ class TSetupEngine {
  public:
   using TStepEvent = std::function<void(TSetupEngine& sender)>;
 
-  // work: what the steps call for their work; none gives the work of this build.
-  explicit TSetupEngine(std::unique_ptr<TEngineWork> work = nullptr);
+  // context: the run's state, owned by the run and outliving the engine. work: what the
+  // steps call for their work; none gives the work of this build.
+  explicit TSetupEngine(TRunContext& context, std::unique_ptr<TEngineWork> work = nullptr);
   ~TSetupEngine();
   TSetupEngine(const TSetupEngine&) = delete;
   TSetupEngine& operator=(const TSetupEngine&) = delete;
@@ -175,6 +178,7 @@ class TSetupEngine {
   bool Notify(TStepAction action, TStepMessage message);
 
   TEngineWork& Work() { return *fWork; }
+  TRunContext& Context() const { return fContext; }
 
  private:
   void RecordPrevStep();
@@ -216,6 +220,7 @@ class TSetupEngine {
   void CloseScriptAndRecord();
   bool SkipsShortcutsAndUninstall() const;
 
+  TRunContext& fContext;
   std::unique_ptr<TEngineWork> fWork;
   std::unique_ptr<TWelcomePicture> fWelcomePicture;
   std::unique_ptr<TProgressMonitor> fProgressMonitor;

@@ -7,6 +7,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/entry/Relaunch.h"
@@ -40,7 +41,7 @@ std::string From(const std::string& argument, std::size_t position) {
 // One row of the mode scan; true when the argument ends the scan.
 bool ScanArgument(const std::vector<std::string>& arguments, std::size_t index, const std::string& programFile,
                   TSetupEngine& engine) {
-  TRunState& run = RunState();
+  TRunState& run = engine.Context().Run;
   const std::string& argument = arguments[index];
   const std::string upper = core::AsciiUpper(argument);
   const std::string next = index + 1 < arguments.size() ? arguments[index + 1] : std::string();
@@ -99,7 +100,7 @@ bool ScanArgument(const std::vector<std::string>& arguments, std::size_t index, 
   return true;
 }
 
-void PassOn(const std::string& switchText) { RunState().PassOnSwitches += switchText; }
+void PassOn(const std::string& switchText) { CurrentRunContext().Run.PassOnSwitches += switchText; }
 
 bool IsPathSwitch(const std::string& upper) {
   return upper.starts_with("/I:") || upper.starts_with("/U:");
@@ -132,12 +133,12 @@ bool ProgramIs(const std::string& programFile, const std::string& name) {
 std::string ProgramFolder(const std::string& programFile) { return FolderOf(programFile); }
 
 void SetRunStateDefaults(const std::string& programFile) {
-  RunState() = TRunState{};
-  RunState().ScriptFile = ChangeExtension(programFile, ".INI");
+  CurrentRunContext().Run = TRunState{};
+  CurrentRunContext().Run.ScriptFile = ChangeExtension(programFile, ".INI");
 }
 
 void ScanRunMode(const std::vector<std::string>& arguments, const std::string& programFile, TSetupEngine& engine) {
-  TRunState& run = RunState();
+  TRunState& run = engine.Context().Run;
   if (arguments.empty()) {
     const std::string workStationFile = JoinPath(FolderOf(run.ScriptFile), "WSTATION.INI");
     if (!platform::FileExists(run.ScriptFile) && platform::FileExists(workStationFile)) {
@@ -161,7 +162,7 @@ bool AsksForSilentRun(const std::vector<std::string>& arguments) {
 
 std::optional<TSwitchError> ParseSwitches(const std::vector<std::string>& arguments, const std::string& programFile,
                                           TSetupEngine& engine) {
-  TRunState& run = RunState();
+  TRunState& run = engine.Context().Run;
   if (arguments.empty()) {
     run.SourcePath = ProgramFolder(programFile);
     run.DeleteOwnCopyAtExit = false;
@@ -209,7 +210,7 @@ std::optional<TSwitchError> ParseSwitches(const std::vector<std::string>& argume
       PassOn(" /O");
     } else if (upper.starts_with("/S")) {
       run.SourcePath = WithoutQuotes(From(argument, 4));
-      if (!IsCleanUpRun()) {
+      if (!IsCleanUpRun(engine.Context().Run)) {
         // Only the copy a hand-over made may delete itself: a program on the media that
         // was given such a switch by hand runs in place and leaves the media alone.
         run.DeleteOwnCopyAtExit = !run.SourcePath.empty() && IsHandOverCopy(programFile);
@@ -234,7 +235,7 @@ std::optional<TSwitchError> ParseSwitches(const std::vector<std::string>& argume
       run.IgnoreExternalVersionChecks = true;
       PassOn(" /X");
     } else if (upper == "/WORKSTATIONSETUP" || upper.starts_with("/WORKSTATIONUPDATE:") ||
-               core::EqualsNoCase(argument, run.ScriptFile) || IsCleanUpRun()) {
+               core::EqualsNoCase(argument, run.ScriptFile) || IsCleanUpRun(engine.Context().Run)) {
       // Read by the mode scan, or ignored in a clean-up run.
     } else {
       return TSwitchError{argument};
@@ -244,7 +245,7 @@ std::optional<TSwitchError> ParseSwitches(const std::vector<std::string>& argume
 }
 
 void DecideRunHere(const std::string& programFile) {
-  TRunState& run = RunState();
+  TRunState& run = CurrentRunContext().Run;
   if (!run.RunHere) run.RunHere = ProgramIs(programFile, "quilsetup");
   if (run.RunHere && !run.ProgramIsSetupExe && !run.DeleteOwnCopyAtExit && run.RunMode != rmWorkStationCleanUp)
     run.RunHere = !ProgramIs(programFile, "setup");

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/entry/CommandLine.h"
 #include "setup/entry/Relaunch.h"
@@ -22,8 +23,8 @@ constexpr platform::RootKey kUser = platform::RootKey::kCurrentUser;
 std::string Quoted(const std::string& text) { return '"' + text + '"'; }
 
 std::string InstalledSetupCopy() {
-  const TLoaderContext& context = LoaderContext();
-  std::string folder = RunState().InstallPath;
+  const TLoaderContext& context = CurrentRunContext().Loader;
+  std::string folder = CurrentRunContext().Run.InstallPath;
   if (context.InstallRootIndex >= 0 && static_cast<std::size_t>(context.InstallRootIndex) < context.InstallRootList.size())
     folder = JoinPath(folder, context.InstallRootList[static_cast<std::size_t>(context.InstallRootIndex)]);
   return JoinPath(folder, "setup" + std::string(platform::kExecutableSuffix));
@@ -39,7 +40,7 @@ void ScheduleFinishCommand(const std::string& command) {
 }
 
 bool CleansUpProgramFolder(const std::string& programFile) {
-  return core::EqualsNoCase(RunState().SourcePath, ProgramFolder(programFile));
+  return core::EqualsNoCase(CurrentRunContext().Run.SourcePath, ProgramFolder(programFile));
 }
 
 // Nothing runs at the next log-on here, so the copy removes itself now: a running
@@ -48,7 +49,7 @@ void RemoveOwnCopyNow(const std::string& programFile, const std::string& module)
   platform::DeleteFile(programFile);
   platform::DeleteFile(module);
   if (CleansUpProgramFolder(programFile)) {
-    platform::RemoveDirectory(ExcludeTrailingBackslash(RunState().SourcePath));
+    platform::RemoveDirectory(ExcludeTrailingBackslash(CurrentRunContext().Run.SourcePath));
   } else if (IsHandOverCopy(programFile)) {
     platform::RemoveDirectory(ExcludeTrailingBackslash(ProgramFolder(programFile)));
   }
@@ -61,13 +62,13 @@ std::string FinishCommand(const std::string& programFile, const std::string& lan
   ExpandMacros(nullptr, nullptr, nullptr, false, command);
   command += " /c \"Del " + Quoted(programFile) + " " + Quoted(JoinPath(ProgramFolder(programFile), languageModuleName));
   if (CleansUpProgramFolder(programFile)) {
-    command += " && rmdir " + Quoted(ExcludeTrailingBackslash(RunState().SourcePath));
+    command += " && rmdir " + Quoted(ExcludeTrailingBackslash(CurrentRunContext().Run.SourcePath));
   }
   return command + "\"";
 }
 
 void ExitProcessing(const std::string& programFile, bool workDone) {
-  const TRunState& run = RunState();
+  const TRunState& run = CurrentRunContext().Run;
   if (run.DeleteScriptAtExit && workDone) platform::DeleteFile(run.ScriptFile);
   if (run.DeleteOwnCopyAtExit && (workDone || IsHandOverCopy(programFile))) {
     const std::string moduleName = localisation::LanguageModuleName();
@@ -75,12 +76,12 @@ void ExitProcessing(const std::string& programFile, bool workDone) {
     platform::DeleteFile(JoinPath(FileNamePart(kDirectory, run.ScriptFile), moduleName));
     if (platform::RegistryCreateKey(kUser, kRunOnceKey) == platform::error::kSuccess) {
       const std::string command = FinishCommand(programFile, moduleName);
-      if (run.RunMode == rmInstall && LoaderContext().InstallRootListRead) DropFinishValuesFor(InstalledSetupCopy());
+      if (run.RunMode == rmInstall && CurrentRunContext().Loader.InstallRootListRead)
+        DropFinishValuesFor(InstalledSetupCopy());
       ScheduleFinishCommand(command);
     }
     RemoveOwnCopyNow(programFile, JoinPath(ProgramFolder(programFile), moduleName));
   }
-  ResetLoaderContext();
 }
 
 }  // namespace setup

@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunOutcome.h"
 #include "setup/engine/RunState.h"
 #include "setup/entry/CommandLine.h"
@@ -40,7 +41,7 @@ std::string CopyForCopy(const std::string& source, const std::string& target, co
 }  // namespace
 
 std::string TemporaryCopyCommandLine(const std::string& temporaryProgram) {
-  const TRunState& run = RunState();
+  const TRunState& run = CurrentRunContext().Run;
   // Paths are quoted when they hold a blank, so that the copy reads each as one argument.
   std::string command = QuoteIfBlank(temporaryProgram) + run.PassOnSwitches + " /s:" + QuoteIfBlank(run.SourcePath);
   if (run.RunMode == rmCleanUp) command += " /RUNCLEANUP " + QuoteIfBlank(run.ScriptFile);
@@ -57,7 +58,7 @@ bool IsHandOverCopy(const std::string& programFile) {
 }
 
 int RelaunchFromTemporaryCopy(const std::string& programFile, bool silent, TRunOutcome& outcome) {
-  const TRunState& run = RunState();
+  const TRunState& run = CurrentRunContext().Run;
   const std::optional<std::string> folder =
       platform::CreatePrivateFolder(platform::GetTempFolder(), std::string(kCopyBaseName));
   if (!folder) {

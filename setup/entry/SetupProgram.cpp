@@ -8,6 +8,7 @@
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/InstallFiles.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunOutcome.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
@@ -65,14 +66,14 @@ class TUnattendedMessages {
 
 // The engine's run. Exit processing runs in every case, after the outcome is known.
 void RunEngine(TSetupEngine& engine, const std::string& programFile) {
-  ResetLoaderContext();
   try {
     if (engine.Silent) {
       engine.ExecuteStep();
     } else {
       // A run that needs the wizard does not pass for done without it.
       engine.Outcome.Fatal(std::string("the setup wizard is not part of this build; start setup with /Q to ") +
-                           (IsCleanUpRun() ? "remove the installation silently" : "install silently"));
+                           (IsCleanUpRun(engine.Context().Run) ? "remove the installation silently"
+                                                               : "install silently"));
     }
   } catch (const EFatalStop& stop) {
     engine.Outcome.Fatal(stop.what());  // the script, record and language module are closed already
@@ -100,7 +101,7 @@ int Finish(TSetupEngine& engine) {
 bool StartUp(TSetupEngine& engine, const std::string& programFile, const std::vector<std::string>& arguments,
              const std::string& commandLine) {
   SetRunStateDefaults(programFile);
-  TRunState& run = RunState();
+  TRunState& run = engine.Context().Run;
   run.CommandLine = commandLine;
   run.TerminalServer = IsMultiUserTerminalServer();
   ScanRunMode(arguments, programFile, engine);
@@ -125,7 +126,7 @@ bool StartUp(TSetupEngine& engine, const std::string& programFile, const std::ve
     run.SourcePath = run.RunMode == rmInstall ? FileNamePart(kDirectory, run.ScriptFile) : ProgramFolder(programFile);
 
   if (!platform::FileExists(run.ScriptFile)) {
-    const std::string text = IsCleanUpRun()
+    const std::string text = IsCleanUpRun(engine.Context().Run)
                                  ? core::Format(Text(IDS_CLEANUP_RECORD_UNREADABLE), {Text(IDS_UNKNOWN), run.ScriptFile})
                                  : core::Format(Text(IDS_SCRIPT_NOT_FOUND), {run.ScriptFile});
     if (!engine.Silent) ShowMsgOk(Text(IDS_CAPTION_ERROR), text, mtError);
@@ -141,11 +142,12 @@ bool StartUp(TSetupEngine& engine, const std::string& programFile, const std::ve
 
 int RunSetup(const std::string& programFile, const std::vector<std::string>& arguments,
              const std::string& commandLine) {
-  TSetupEngine engine;
+  TRunScope scope;
+  TSetupEngine engine(scope.Context());
   TUnattendedMessages unattended(engine);
   try {
     if (StartUp(engine, programFile, arguments, commandLine)) {
-      const TRunState& run = RunState();
+      const TRunState& run = engine.Context().Run;
       if (!run.DeleteOwnCopyAtExit && !run.RunHere) {
         const int copyExitCode = RelaunchFromTemporaryCopy(programFile, engine.Silent, engine.Outcome);
         // The copy logged and reported its own run; only a hand-over that failed is told here.

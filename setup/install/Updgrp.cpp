@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Shortcut.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/install/ShortCutDlg.h"
 #include "setup/script/Loadinif.h"
@@ -80,7 +81,7 @@ std::string LinkName(const std::string& title) { return title + std::string(plat
 // shortcut is made: a crash leaves no shortcut the clean-up does not know of. True when
 // the note is new.
 bool NoteLink(const std::string& folder, const std::string& linkName) {
-  core::MemIniFile* record = CleanUpRecord();
+  core::MemIniFile* record = CurrentRunContext().CleanUpRecord.get();
   if (!record) return false;
   const std::string key = IncludeTrailingBackslash(folder);
   const bool added = !record->ValueExists(key, linkName);
@@ -95,7 +96,8 @@ bool NoteLink(const std::string& folder, const std::string& linkName) {
 
 // Takes back the note of a shortcut that could not be made.
 void ForgetLink(const std::string& folder, const std::string& linkName) {
-  if (core::MemIniFile* record = CleanUpRecord()) record->DeleteKey(IncludeTrailingBackslash(folder), linkName);
+  if (core::MemIniFile* record = CurrentRunContext().CleanUpRecord.get())
+    record->DeleteKey(IncludeTrailingBackslash(folder), linkName);
 }
 
 // The folder of the place that holds the shortcut file: the one for the command's
@@ -271,7 +273,7 @@ void UpdateProgramGroups(const TMainOptionList* MainOptionList, const TOptionLis
     for (std::size_t i = 0; i < list.Count(); ++i)
       if (TGroupCmdRec* command = list.ItemAs<TGroupCmdRec>(i)) handle(*command);
   };
-  switch (RunState().RunMode) {
+  switch (CurrentRunContext().Run.RunMode) {
     case rmInstall:
       if (MainOptionList) {
         for (std::size_t i = 0; i < MainOptionList->Count(); ++i) {

@@ -8,6 +8,7 @@
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/LogFile.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/Macros.h"
 #include "setup/script/UserVariables.h"
@@ -422,7 +423,7 @@ std::optional<DefinitionKind> DefinitionOf(std::uint32_t option) {
 }  // namespace
 
 void TIniFileCmd::Execute(bool Silent, bool doLog, const std::string& LogFileName) {
-  const TRunState& run = RunState();
+  const TRunState& run = CurrentRunContext().Run;
   if ((Option & inicmd::kNet) && !run.NetworkInstall) return;
   if ((Option & inicmd::kNoNet) && run.NetworkInstall) return;
   if ((Option & inicmd::kTs) && !run.TerminalServer) return;

@@ -12,6 +12,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/install/Updgrp.h"
@@ -32,22 +33,6 @@ using namespace setupstrings;
 
 constexpr std::int64_t kAssumedFreeSpace = 2147483648LL;
 
-std::shared_ptr<core::MemIniFile>& ScriptObject() {
-  static std::shared_ptr<core::MemIniFile> script;
-  return script;
-}
-
-// Whether the open script was read from its file.
-bool& ScriptRead() {
-  static bool read = false;
-  return read;
-}
-
-std::unique_ptr<core::MemIniFile>& CleanUpObject() {
-  static std::unique_ptr<core::MemIniFile> record;
-  return record;
-}
-
 std::string WithoutEnclosingQuotes(const std::string& value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
   return value;
@@ -65,8 +50,8 @@ std::int64_t FreeSpaceOfCurrentDrive() {
 }
 
 void ReadSystemInfoSection(const core::IniFile& ini, TSetupEngine& engine) {
-  TRunState& run = RunState();
-  TLoaderContext& context = LoaderContext();
+  TRunState& run = engine.Context().Run;
+  TLoaderContext& context = engine.Context().Loader;
   constexpr std::string_view kSection = "System Info";
 
   engine.SystemVer = ReadLocalizedString(ini, kSection, "Version", "x.xx");
@@ -220,7 +205,7 @@ void ReadCleanUpShortcut(TSetupEngine& engine, const core::IniFile& ini) {
   TGroupCmdRec& shortcut = engine.CleanUpGrp.emplace();
   shortcut.GroupName = group;
   shortcut.Title = title;
-  shortcut.FileName = JoinPath(RunState().SystemPath, "setup" + std::string(platform::kExecutableSuffix));
+  shortcut.FileName = JoinPath(engine.Context().Run.SystemPath, "setup" + std::string(platform::kExecutableSuffix));
   shortcut.Arguments = "/CleanUp";
   shortcut.ForceCreate = false;
 }
@@ -250,28 +235,22 @@ std::string ExpandPlain(const std::string& text) { return ExpandedMacros(text); 
 
 }  // namespace
 
-TLoaderContext& LoaderContext() {
-  static TLoaderContext context;
-  return context;
-}
-
-void ResetLoaderContext() {
-  LoaderContext() = TLoaderContext{};
-  ClearWSUpdateFile();
-}
-
 void OpenScript() {
   CloseScript();
-  auto script = std::make_shared<core::MemIniFile>(RunState().ScriptFile);
-  ScriptRead() = static_cast<bool>(script->Load());  // a missing or unreadable file gives an empty object
-  ScriptObject() = std::move(script);
+  auto script = std::make_shared<core::MemIniFile>(CurrentRunContext().Run.ScriptFile);
+  TRunContext& context = CurrentRunContext();
+  context.ScriptRead = static_cast<bool>(script->Load());  // a missing or unreadable file gives an empty object
+  context.Script = std::move(script);
 }
 
-void CloseScript() { ScriptObject().reset(); }
+void CloseScript() { CurrentRunContext().Script.reset(); }
 
-std::shared_ptr<const core::MemIniFile> ReadScript() { return ScriptRead() ? ScriptObject() : nullptr; }
+std::shared_ptr<const core::MemIniFile> ReadScript() {
+  const TRunContext& context = CurrentRunContext();
+  return context.ScriptRead ? context.Script : nullptr;
+}
 
-const core::MemIniFile* Script() { return ScriptObject().get(); }
+const core::MemIniFile* Script() { return CurrentRunContext().Script.get(); }
 
 const core::IniFile& ScriptReader() {
   static const core::MemIniFile empty;
@@ -289,7 +268,7 @@ std::string ReadScriptLanguage(bool useLocaleKey) {
 }
 
 void LoadSystemInfo(TSetupEngine& engine) {
-  const TRunState& run = RunState();
+  const TRunState& run = engine.Context().Run;
   if (!platform::FileExists(run.ScriptFile)) {
     ReportLoadError(46, run.ScriptFile, engine);
     return;
@@ -307,8 +286,8 @@ void LoadSystemInfo(TSetupEngine& engine) {
 
 bool LoadMainOptions(TSetupEngine& engine, const TArchiveMatchingSize& matchingSize) {
   engine.Installsize = 0;
-  if (!platform::FileExists(RunState().ScriptFile)) {
-    ReportLoadError(46, RunState().ScriptFile, engine);
+  if (!platform::FileExists(engine.Context().Run.ScriptFile)) {
+    ReportLoadError(46, engine.Context().Run.ScriptFile, engine);
     return false;
   }
   const core::IniFile& ini = ScriptReader();
@@ -359,8 +338,8 @@ bool LoadSubOptions(TSetupEngine& engine, TMainOption& option, int m, const TArc
 }
 
 void LoadExternalProgs(TSetupEngine& engine) {
-  if (!platform::FileExists(RunState().ScriptFile)) {
-    ReportLoadError(46, RunState().ScriptFile, engine);
+  if (!platform::FileExists(engine.Context().Run.ScriptFile)) {
+    ReportLoadError(46, engine.Context().Run.ScriptFile, engine);
     return;
   }
   const core::IniFile& ini = ScriptReader();
@@ -377,7 +356,7 @@ void LoadExternalProgs(TSetupEngine& engine) {
 
 void LoadVersionChecks(TSetupEngine& engine) {
   // From the file itself: the tests see the script as it is now.
-  core::ProfileIniFile script(RunState().ScriptFile);
+  core::ProfileIniFile script(engine.Context().Run.ScriptFile);
   script.Load();  // a missing or unreadable file has no tests
   engine.VersionCheckList = ReadUpdateVersionChecks(script, ExpandPlain);
 }
@@ -474,13 +453,13 @@ std::string ReadIniReference(const TSetupEngine& engine, const std::string& refe
 
 void OpenCleanUpRecord(TSetupEngine& engine) {
   CloseCleanUpRecord(&engine, true);
-  auto record = std::make_unique<core::MemIniFile>(JoinPath(RunState().SystemPath, "CLEANUP.INI"));
+  auto record = std::make_unique<core::MemIniFile>(JoinPath(engine.Context().Run.SystemPath, "CLEANUP.INI"));
   record->Load();
-  CleanUpObject() = std::move(record);
+  engine.Context().CleanUpRecord = std::move(record);
 }
 
 void CloseCleanUpRecord(TSetupEngine* engine, bool save) {
-  std::unique_ptr<core::MemIniFile>& record = CleanUpObject();
+  std::unique_ptr<core::MemIniFile>& record = CurrentRunContext().CleanUpRecord;
   if (!record) return;
   if (save) {
     const core::IoResult saved = record->Save();
@@ -499,7 +478,7 @@ namespace {
 // goes on, but cannot be removed completely later.
 void ReportCleanUpWriteFailure(TSetupEngine& engine, const core::MemIniFile& record, const core::IoResult& failure) {
   engine.Log(failure.message);
-  bool& reported = RunState().CleanUpWriteFailed;
+  bool& reported = engine.Context().Run.CleanUpWriteFailed;
   if (reported) return;
   reported = true;
   engine.LogAndShowMsg(localisation::GetLanguageString(IDS_CAPTION_WARNING),
@@ -510,7 +489,7 @@ void ReportCleanUpWriteFailure(TSetupEngine& engine, const core::MemIniFile& rec
 
 template <class TWrite>
 void GuardedCleanUpWrite(TSetupEngine& engine, const TWrite& write) {
-  core::MemIniFile* record = CleanUpRecord();
+  core::MemIniFile* record = engine.Context().CleanUpRecord.get();
   if (record == nullptr) return;
   // Notes go on after a failure: they stay in memory for the next save, which may
   // succeed, so that the record still names everything written.
@@ -520,12 +499,10 @@ void GuardedCleanUpWrite(TSetupEngine& engine, const TWrite& write) {
 }  // namespace
 
 void SaveCleanUpRecord(TSetupEngine& engine) {
-  core::MemIniFile* record = CleanUpRecord();
+  core::MemIniFile* record = engine.Context().CleanUpRecord.get();
   if (!record) return;
   if (const core::IoResult saved = record->Checkpoint(); !saved) ReportCleanUpWriteFailure(engine, *record, saved);
 }
-
-core::MemIniFile* CleanUpRecord() { return CleanUpObject().get(); }
 
 void CleanUpWriteString(TSetupEngine& engine, std::string_view section, std::string_view key,
                         std::string_view value) {
@@ -550,7 +527,8 @@ void ReportLoadError(int code, const std::string& text, TSetupEngine& engine) {
       message = core::Format(localisation::GetLanguageString(IDS_MISSING_SCRIPT), {text});
       break;
     case 47:
-      message = core::Format(localisation::GetLanguageString(IDS_MISSING_FIRST_OPTION), {text, RunState().ScriptFile});
+      message = core::Format(localisation::GetLanguageString(IDS_MISSING_FIRST_OPTION),
+                             {text, engine.Context().Run.ScriptFile});
       break;
     default:
       return;

@@ -15,7 +15,8 @@ namespace setup {
 
 class TSetupEngine;
 
-// The loader's run context: process-wide values the engine and the path macros read.
+// What the loader keeps for the run (in the run's context): values the engine and the
+// path macros read.
 struct TLoaderContext {
   bool InstallRootListRead = false;          // the system information has been loaded
   std::vector<std::string> InstallRootList;  // from InstallRoot
@@ -26,16 +27,13 @@ struct TLoaderContext {
   std::uint32_t InstallUserRights = 0;       // rights needed to install
   std::uint32_t UpdateUserRights = 0;        // rights needed to update
 };
-TLoaderContext& LoaderContext();
-// Empties the per-run lists and forgets the workstation-update file (a new run starts
-// without them).
-void ResetLoaderContext();
 
 // The two-step localised read in the language in use: the key, then the key prefixed by
 // the language code and "_", whose value wins when present.
 std::string ReadLocalizedString(const core::IniFile& ini, std::string_view section, std::string_view key,
                                 std::string_view def = "");
 
+// The script is the current run context's.
 // Reads ScriptFile into a new in-memory INI object (a missing file gives an empty one).
 void OpenScript();
 // Frees the script object; later reads see no script.
@@ -108,13 +106,11 @@ void CloseCleanUpRecord(TSetupEngine* engine, bool save);
 // Saves the open record as it stands (atomically, without waiting for the disk), so
 // that a crash of the program from here on leaves a record naming what was noted; a
 // failure is logged, the first of the run also reported as the record's write failure
-// (RunState().CleanUpWriteFailed), and the record stays open.
+// (the run state's CleanUpWriteFailed), and the record stays open.
 void SaveCleanUpRecord(TSetupEngine& engine);
-// The open clean-up record; nullptr when none is open.
-core::MemIniFile* CleanUpRecord();
 // The guarded writers of the clean-up record: nothing is written when no record is open;
-// a failure is logged, and the first of the run (RunState().CleanUpWriteFailed) reported
-// through the engine.
+// a failure is logged, and the first of the run (the run state's CleanUpWriteFailed)
+// reported through the engine.
 void CleanUpWriteString(TSetupEngine& engine, std::string_view section, std::string_view key,
                         std::string_view value);
 void CleanUpWriteInteger(TSetupEngine& engine, std::string_view section, std::string_view key, std::int32_t value);

@@ -8,6 +8,7 @@
 #include "platform/DateTime.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/Loadinif.h"
 #include "setup/script/UserVariables.h"
@@ -142,8 +143,8 @@ std::string ChosenEntry(const std::vector<std::string>& list, int index) {
 }
 
 std::string SystemPathValue() {
-  const TRunState& run = RunState();
-  const TLoaderContext& context = LoaderContext();
+  const TRunState& run = CurrentRunContext().Run;
+  const TLoaderContext& context = CurrentRunContext().Loader;
   switch (run.RunMode) {
     case rmWorkStationSetup:
       return JoinPath(run.InstallPath, context.WorkStationFolder);
@@ -156,7 +157,7 @@ std::string SystemPathValue() {
 }
 
 std::string InstallPathValue(const TMacroOption* option, const TMacroSubOption* subOption) {
-  const TRunState& run = RunState();
+  const TRunState& run = CurrentRunContext().Run;
   if (run.RunMode != rmInstall) return run.InstallPath;
   if (option && subOption) {
     if (!subOption->LibAlias.empty()) return std::string(subOption->LibAlias);
@@ -204,16 +205,17 @@ void ExpandExternalProgMacros(const TMacroExternalProg* externalProg, std::strin
 }
 
 void ExpandUserVariables(std::string& text) {
-  for (const TUserVariable& variable : UserVariables().PathVariables.Entries())
+  for (const TUserVariable& variable : CurrentRunContext().Variables.PathVariables.Entries())
     ReplaceWith(text, Delimited('%', variable.Name), TKind::kJoin, variable.Value);
-  for (const TUserVariable& variable : UserVariables().ValueVariables.Entries())
+  for (const TUserVariable& variable : CurrentRunContext().Variables.ValueVariables.Entries())
     ReplaceWith(text, Delimited('%', variable.Name), TKind::kInsert, variable.Value);
 }
 
 void UndoEscapes(std::string& text) {
   for (const std::string_view name : kEscapableMacros)
     ReplaceWith(text, Delimited('$', name), TKind::kInsert, Delimited('%', name));
-  for (const auto* list : {&UserVariables().PathVariables, &UserVariables().ValueVariables}) {
+  const TUserVariables& variables = CurrentRunContext().Variables;
+  for (const auto* list : {&variables.PathVariables, &variables.ValueVariables}) {
     for (const TUserVariable& variable : list->Entries())
       ReplaceWith(text, Delimited('$', variable.Name), TKind::kInsert, Delimited('%', variable.Name));
   }
@@ -232,7 +234,7 @@ bool EndsFolderName(std::string_view folder, std::string_view text, std::size_t 
 
 core::IoResult ExpandMacros(const TMacroOption* option, const TMacroSubOption* subOption,
                             const TMacroExternalProg* externalProg, bool upperCase, std::string& text) {
-  const TRunState& run = RunState();
+  const TRunState& run = CurrentRunContext().Run;
   ExpandFolderMacros(option, subOption, text);
   ExpandExternalProgMacros(externalProg, text);
   ReplaceWith(text, "%INSTALLFROM%", TKind::kJoin, run.SourcePath);
@@ -240,8 +242,8 @@ core::IoResult ExpandMacros(const TMacroOption* option, const TMacroSubOption* s
   Replace(text, "%PROGRAMFILES%", TKind::kJoin, ProgramFilesValue);
   core::IoResult created;
   Replace(text, "%WSUPDATE%", TKind::kInsert, [&created] {
-    if (WSUpdateFile().empty()) created = CreateWSUpdateFile();
-    return WSUpdateFile();
+    if (CurrentRunContext().WSUpdateFile.empty()) created = CreateWSUpdateFile();
+    return CurrentRunContext().WSUpdateFile;
   });
   Replace(text, "%NOW%", TKind::kInsert,
           [] { return NowText(platform::CurrentLocalTime(), platform::GetThreadLocale()); });
@@ -258,14 +260,14 @@ std::string ExpandedMacros(std::string text, bool upperCase) {
 }
 
 std::string ExpandSysDir(std::string text) {
-  const TRunState& run = RunState();
+  const TRunState& run = CurrentRunContext().Run;
   ReplaceWith(text, "%SYSDIR%", TKind::kSysDir, run.RunMode == rmInstall ? run.SystemPath : run.SourcePath);
   ReplaceWith(text, "$SYSDIR$", TKind::kInsert, "%SYSDIR%");
   return text;
 }
 
 void EncodeSystemFolder(std::string& text) {
-  const TRunState& run = RunState();
+  const TRunState& run = CurrentRunContext().Run;
   std::string_view folder;
   if (run.RunMode == rmInstall) folder = run.SystemPath;
   if (run.RunMode == rmWorkStationSetup || run.RunMode == rmWorkStationUpdate) folder = run.SourcePath;

@@ -16,6 +16,7 @@
 #include "platform/FileAssociation.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/script/Macros.h"
@@ -107,7 +108,7 @@ bool TExternalProg::LoadFromIniFile(const TSetupEngine& aSetup, const core::IniF
   FindFileName = expanded(FindFileName, true);
   RegIniPath = expanded(ReadLocalizedString(ini, Section, "RegIniPath"), false);
   if (!RegIniPath.empty()) RegIniPath = ReadRegIniPath(RegIniPath);
-  if (!RunState().IgnoreExternalVersionChecks) {
+  if (!CurrentRunContext().Run.IgnoreExternalVersionChecks) {
     const std::string versionCheck = ReadLocalizedString(ini, Section, "VersionCheck");
     if (!versionCheck.empty()) {
       VersionCheck.emplace();
@@ -199,7 +200,7 @@ bool TExternalProg::isInstalled() const {
 }
 
 bool TExternalProg::isRunable() const {
-  const TRunState& run = RunState();
+  const TRunState& run = CurrentRunContext().Run;
   return DoRun(run.NetworkInstall, run.TerminalServer) && !isInstalled();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Text.h"
+#include "setup/engine/RunContext.h"
 
 namespace setup {
 
@@ -33,29 +34,27 @@ const std::string* TUserVariableList::Find(std::string_view name) const {
   return index < fEntries.size() ? &fEntries[index].Value : nullptr;
 }
 
-TUserVariables& UserVariables() {
-  static TUserVariables variables;
-  return variables;
+void SetPathVariable(std::string_view name, std::string_view value) {
+  CurrentRunContext().Variables.PathVariables.Set(name, value);
 }
 
-void SetPathVariable(std::string_view name, std::string_view value) { UserVariables().PathVariables.Set(name, value); }
-
 void SetValueVariable(std::string_view name, std::string_view value) {
-  UserVariables().ValueVariables.Set(name, value);
+  CurrentRunContext().Variables.ValueVariables.Set(name, value);
 }
 
 void DeleteVariable(std::string_view name) {
-  UserVariables().PathVariables.Remove(name);
-  UserVariables().ValueVariables.Remove(name);
+  CurrentRunContext().Variables.PathVariables.Remove(name);
+  CurrentRunContext().Variables.ValueVariables.Remove(name);
 }
 
 bool VariableExists(std::string_view name) {
-  return UserVariables().PathVariables.Find(name) || UserVariables().ValueVariables.Find(name);
+  const TUserVariables& variables = CurrentRunContext().Variables;
+  return variables.PathVariables.Find(name) || variables.ValueVariables.Find(name);
 }
 
 std::string GetVariable(std::string_view name) {
-  if (const std::string* value = UserVariables().PathVariables.Find(name)) return *value;
-  if (const std::string* value = UserVariables().ValueVariables.Find(name)) return *value;
+  if (const std::string* value = CurrentRunContext().Variables.PathVariables.Find(name)) return *value;
+  if (const std::string* value = CurrentRunContext().Variables.ValueVariables.Find(name)) return *value;
   return {};
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The user variables a setup script defines at run time (definition tags of the INI
-// commands; the loader defines SysVer and SysFileVer). Two process-wide lists of
-// name=value entries, in the order of definition, names compared without regard to case:
-// a path variable joins its value with the text after it when expanded, a value
-// variable is inserted unchanged. Nothing clears them during a run, so variables
+// commands; the loader defines SysVer and SysFileVer). Two lists, kept in the run's
+// context, of name=value entries in the order of definition, names compared without
+// regard to case: a path variable joins its value with the text after it when expanded,
+// a value variable is inserted unchanged. Nothing clears them during a run, so variables
 // defined while loading stay visible to every later expansion.
 #include <cstddef>
 #include <string>
@@ -40,9 +40,7 @@ struct TUserVariables {
   TUserVariableList ValueVariables;  // <DEFVAL , <DEFEXISTSVAL , SysVer, SysFileVer
 };
 
-// The process's variables.
-TUserVariables& UserVariables();
-
+// The operations below act on the variables of the current run's context.
 void SetPathVariable(std::string_view name, std::string_view value);
 void SetValueVariable(std::string_view name, std::string_view value);
 // Removes the name from both lists.

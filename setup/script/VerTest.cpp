@@ -14,6 +14,7 @@
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/Verinfo.h"
 #include "setup/services/PathUtils.h"
@@ -359,7 +360,8 @@ std::vector<TFileVersionCheck> ReadUpdateVersionChecks(const core::IniFile& scri
   std::vector<TFileVersionCheck> checks;
   for (int number = 0; number <= 10; ++number) {
     const std::string suffix = number == 0 ? "" : std::to_string(number);
-    const auto entry = FilterNetTags(ReadLocalizedString(script, kSection, "File" + suffix), RunState().NetworkInstall);
+    const auto entry =
+        FilterNetTags(ReadLocalizedString(script, kSection, "File" + suffix), CurrentRunContext().Run.NetworkInstall);
     if (!entry || entry->empty()) continue;
     // target "," section "," test; without any "," the whole entry is the section.
     const std::size_t comma = entry->find(',');

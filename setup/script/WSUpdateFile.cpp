@@ -5,25 +5,17 @@
 #include "core/MemIniFile.h"
 #include "platform/DateTime.h"
 #include "platform/FileSystem.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/services/PathUtils.h"
 
 namespace setup {
 namespace {
 
-std::string& WSUpdateFileName() {
-  static std::string name;
-  return name;
-}
-
 // A folder of that name blocks the file as much as a file does.
 bool NameTaken(const std::string& path) { return platform::GetFileAttributes(path) != platform::attr::kInvalid; }
 
 }  // namespace
-
-const std::string& WSUpdateFile() { return WSUpdateFileName(); }
-
-void ClearWSUpdateFile() { WSUpdateFileName().clear(); }
 
 std::string WSUpdateStamp(const std::tm& time) {
   char stamp[64];
@@ -41,8 +33,8 @@ std::string FreeWSUpdateFileName(const std::string& folder, const std::string& s
 
 core::IoResult CreateWSUpdateFile() {
   const std::string stamp = WSUpdateStamp(platform::CurrentLocalTime());
-  WSUpdateFileName() = FreeWSUpdateFileName(RunState().SystemPath, stamp);
-  core::MemIniFile file(WSUpdateFileName());
+  CurrentRunContext().WSUpdateFile = FreeWSUpdateFileName(CurrentRunContext().Run.SystemPath, stamp);
+  core::MemIniFile file(CurrentRunContext().WSUpdateFile);
   file.WriteString("WorkStation Update", "created", stamp);
   return file.Save();
 }

@@ -9,12 +9,8 @@
 
 namespace setup {
 
-// The file's full name; empty until "%WSUPDATE%" is first expanded in this run.
-const std::string& WSUpdateFile();
-// Forgets the name at the start of a run; the file stays on disk.
-void ClearWSUpdateFile();
-
-// WSUpdateFile becomes the first free name for the current local time, then the file is
+// The run context's WSUpdateFile (empty until "%WSUPDATE%" is first expanded in the run)
+// becomes the first free name for the current local time, then the file is
 // created with section "WorkStation Update", key "created" = the time stamp. A failed
 // write is the result (the name stays set).
 core::IoResult CreateWSUpdateFile();

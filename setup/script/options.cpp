@@ -10,6 +10,7 @@
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/Loadinif.h"
 #include "setup/script/Macros.h"
@@ -22,7 +23,6 @@ namespace setup {
 
 using namespace setupstrings;
 
-bool ReportAttrErrors = true;
 
 bool IsSelectedState(std::int32_t state) { return state == 1 || state == 2; }
 
@@ -131,7 +131,7 @@ bool TSubOption::LoadFromIniFile(const core::IniFile* IniFile, const std::string
   Packfile = core::SplitList(ReadLocalizedString(ini, Section, "PackFile"));
   Size = 0;
   for (const auto& archive : Packfile) {
-    const std::string archiveFile = JoinPath(RunState().SourcePath, archive);
+    const std::string archiveFile = JoinPath(CurrentRunContext().Run.SourcePath, archive);
     if (platform::FileExists(archiveFile)) Size += matchingSize(archiveFile, Files);
   }
   DeleteFiles = core::SplitList(ReadLocalizedString(ini, Section, "DeleteFiles"));
@@ -284,13 +284,13 @@ std::optional<std::string> TFileAttrOptionItem::ApplyToFile(const std::string& f
   const std::string message =
       core::Format(localisation::GetLanguageString(IDS_CANNOT_SET_ATTRIBUTES), {AttributeNames(wanted), fileName});
   // A silent run never asks: its caller logs the failure and goes on.
-  if (fShowErrors && ReportAttrErrors) {
+  if (fShowErrors && CurrentRunContext().ReportAttrErrors) {
     bool unused = false;
     const std::uint16_t answer =
         ShowMsgDialog(localisation::GetLanguageString(IDS_CAPTION_ERROR), message, mtError, 2,
                       localisation::GetLanguageString(IDS_BTN_MSG_OK),
                       localisation::GetLanguageString(IDS_BTN_IGNORE_ALL), "", "", false, "", unused);
-    if (answer != 1) ReportAttrErrors = false;
+    if (answer != 1) CurrentRunContext().ReportAttrErrors = false;
   }
   return message;
 }

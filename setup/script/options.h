@@ -100,10 +100,6 @@ class TFileAttrOptionItem : public TOptionItem {
   bool fShowErrors = false;
 };
 
-// While set (it starts set), a failed attribute write asks the user; any answer other
-// than going on clears it for the rest of the run.
-extern bool ReportAttrErrors;
-
 class TFileAttrOptionList : public TOptionList {
  public:
   // Applies every item of that kind that is not in error, all of them even after a

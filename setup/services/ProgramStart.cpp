@@ -7,7 +7,6 @@
 
 namespace setup {
 
-bool StopWaitingForProgram = false;
 
 namespace {
 
@@ -25,10 +24,10 @@ bool StartProgram(const std::string& commandLine) {
   return Started(platform::StartProcess(commandLine, "", false));
 }
 
-bool StartProgramAndWait(const std::string& commandLine) {
-  StopWaitingForProgram = false;
-  const auto keepWaiting = [] {
-    return ProcessMessages() && !StopWaitingForProgram;
+bool StartProgramAndWait(const std::string& commandLine, bool& stopWaiting) {
+  stopWaiting = false;
+  const auto keepWaiting = [&stopWaiting] {
+    return ProcessMessages() && !stopWaiting;
   };
   return Started(platform::StartProcess(commandLine, "", true, keepWaiting));
 }

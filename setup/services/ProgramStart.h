@@ -5,10 +5,6 @@
 
 namespace setup {
 
-// Set (by the user's Stop or Cancel) to end the wait of StartProgramAndWait; the
-// program itself keeps running. StartProgramAndWait clears it before it waits.
-extern bool StopWaitingForProgram;
-
 // Processes the pending events of the user interface; returns false when the
 // application is ending. The wizard sets one; without it nothing is processed.
 using MessagePump = std::function<bool()>;
@@ -22,8 +18,9 @@ bool ProcessMessages();
 bool StartProgram(const std::string& commandLine);
 
 // Starts as StartProgram does and waits until the program ends, the application ends
-// or StopWaitingForProgram is set, running the message pump about every millisecond.
-// The result is whether the program was started.
-bool StartProgramAndWait(const std::string& commandLine);
+// or stopWaiting is set (by the user's Stop or Cancel; the program itself keeps
+// running), running the message pump about every millisecond. stopWaiting is cleared
+// before the wait. The result is whether the program was started.
+bool StartProgramAndWait(const std::string& commandLine, bool& stopWaiting);
 
 }  // namespace setup

@@ -19,6 +19,7 @@
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/script/Loadinif.h"
@@ -73,12 +74,10 @@ class CleanUpFixture : public ::testing::Test {
     state_.SetPlatformIni("[Drives]\nZ=" + state_.Native("root") + "\nD=" + state_.Root() +
                           "\n[Folders]\nCommonPrograms=" + state_.Native("drive_c/all/programs") +
                           "\nCommonDesktop=" + state_.Native("drive_c/all/desktop") + "\n");
-    setup::RunState() = setup::TRunState{};
-    setup::RunState().RunMode = setup::rmCleanUp;
-    setup::RunState().ScriptFile = "C:\\INST\\CLEANUP.INI";
-    setup::RunState().SourcePath = "C:\\INST\\";
-    setup::RunState().CommandLine = "C:\\INST\\setup /UNINSTALL /Q";
-    setup::ResetLoaderContext();
+    run_.Context().Run.RunMode = setup::rmCleanUp;
+    run_.Context().Run.ScriptFile = "C:\\INST\\CLEANUP.INI";
+    run_.Context().Run.SourcePath = "C:\\INST\\";
+    run_.Context().Run.CommandLine = "C:\\INST\\setup /UNINSTALL /Q";
   }
 
   // Writes a native file below drive C: (folders created).
@@ -99,7 +98,7 @@ class CleanUpFixture : public ::testing::Test {
 
   // Runs the clean-up silently from stStart with logging; every notification is kept.
   setup::TSetupEngine& RunCleanUp() {
-    engine_ = std::make_unique<setup::TSetupEngine>();
+    engine_ = std::make_unique<setup::TSetupEngine>(run_.Context());
     engine_->Silent = true;
     engine_->doLog = true;
     engine_->OnStep = [this](setup::TSetupEngine& engine) {
@@ -124,6 +123,7 @@ class CleanUpFixture : public ::testing::Test {
     return testsupport::Lines(platform::ReadFileBytes(engine_->LogFileName()).value_or(""));
   }
 
+  setup::TRunScope run_;
   testsupport::TempState state_;
   std::unique_ptr<setup::TSetupEngine> engine_;
   std::vector<Shown> shown_;

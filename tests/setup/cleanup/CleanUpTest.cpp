@@ -14,7 +14,6 @@
 namespace cleanuptest {
 namespace {
 
-using setup::RunState;
 using namespace setupstrings;
 using Strings = std::vector<std::string>;
 
@@ -26,8 +25,8 @@ const std::string kUninstallList = "Software\\Microsoft\\Windows\\CurrentVersion
 class CleanUpTest : public CleanUpFixture {
  protected:
   CleanUpTest() {
-    RunState().ScriptFile = "C:\\temp\\NorvaneSetup.ini";
-    RunState().CommandLine = "C:\\temp\\NorvaneSetup /Q /s:C:\\INST\\ /RUNCLEANUP C:\\INST\\CLEANUP.INI";
+    run_.Context().Run.ScriptFile = "C:\\temp\\NorvaneSetup.ini";
+    run_.Context().Run.CommandLine = "C:\\temp\\NorvaneSetup /Q /s:C:\\INST\\ /RUNCLEANUP C:\\INST\\CLEANUP.INI";
   }
   void Record(const std::string& text) const {
     File("INST/CLEANUP.INI", text);
@@ -69,7 +68,7 @@ TEST_F(CleanUpTest, RemovesWhatTheRecordNames) {
   EXPECT_EQ(engine.CleanuUpErrorList(), Strings{});
   EXPECT_EQ(engine.SystemName, "Demo");
   EXPECT_EQ(engine.CleanUpDirList(), (Strings{"C:\\INST\\", "C:\\INST\\LIB", "C:\\INST\\LIB\\DEEP", "C:\\INST\\LOG"}));
-  EXPECT_EQ(LogLines(), (Strings{"Start", RunState().CommandLine, "Start clean up", "Clean up dir info",
+  EXPECT_EQ(LogLines(), (Strings{"Start", run_.Context().Run.CommandLine, "Start clean up", "Clean up dir info",
                                  "Application Run Test", "Clean up execute", "Finish CleanUp", "Terminate"}));
   EXPECT_EQ(ShownItems(setup::smCleanUpFile),
             (Strings{"C:\\INST\\README.TXT", "C:\\INST\\README.~TXT", "C:\\INST\\LICENSE", "C:\\INST\\LICENSE~",
@@ -87,7 +86,7 @@ TEST_F(CleanUpTest, StartPageAndClosingLines) {
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_.back().lines, (Strings{"", "Demo UK", Text(IDS_FINISH_REMOVED)}));
 
-  RunState().RunMode = setup::rmWorkStationCleanUp;
+  run_.Context().Run.RunMode = setup::rmWorkStationCleanUp;
   Record("[Quil CleanUp]\n");
   const setup::TSetupEngine& workstation = RunCleanUp();
   EXPECT_EQ(workstation.SystemName, Text(IDS_UNKNOWN));
@@ -110,7 +109,7 @@ TEST_F(CleanUpTest, SysDirKeysNameFoldersOfTheInstallation) {
   for (const std::string key : {"%SYSDIR%LIB", "%SYSDIR%\\LIB", "$SYSDIR$LIB", "$SYSDIR$\\LIB"}) {
     for (const std::string source : {"C:\\INST\\", "C:\\INST"}) {
       SCOPED_TRACE(key + " with " + source);
-      RunState().SourcePath = source;
+      run_.Context().Run.SourcePath = source;
       File("INST/LIB/A.DLL");
       File("INST/KEEP.TXT");
       Record("[Quil CleanUp Directories]\n" + key + "=1\n[" + key + "]\nA.DLL=\n");
@@ -175,7 +174,7 @@ TEST_F(CleanUpTest, FileThatCannotBeDeletedIsReportedOnce) {
   EXPECT_TRUE(Exists("INST/LOCKED.DAT"));
   EXPECT_FALSE(Exists("INST/FREE.DAT"));
   EXPECT_FALSE(Exists("INST/LIB"));
-  EXPECT_EQ(LogLines(), (Strings{"Start", RunState().CommandLine, "Start clean up", "Clean up dir info",
+  EXPECT_EQ(LogLines(), (Strings{"Start", run_.Context().Run.CommandLine, "Start clean up", "Clean up dir info",
                                  "Application Run Test", "Clean up execute", "Clean up show errors",
                                  Text(IDS_CLEANUP_ERRORS_HEADER), errors[0], errors[1], "Finish CleanUp",
                                  "Terminate"}));
@@ -197,8 +196,8 @@ TEST_F(CleanUpTest, FolderThatStaysIsReportedOnce) {
 
 // The running program, the record in use and the language module are never deleted.
 TEST_F(CleanUpTest, TheRecordInUseStays) {
-  RunState().ScriptFile = "C:\\INST\\CLEANUP.INI";
-  RunState().CommandLine = "C:\\INST\\setup /UNINSTALL /Q";
+  run_.Context().Run.ScriptFile = "C:\\INST\\CLEANUP.INI";
+  run_.Context().Run.CommandLine = "C:\\INST\\setup /UNINSTALL /Q";
   File("INST/A.TXT");
   Record("[Quil CleanUp Directories]\nC:\\INST=1\n[C:\\INST]\nA.TXT=\ncleanup.ini=\n");
   const setup::TSetupEngine& engine = RunCleanUp();
@@ -304,19 +303,19 @@ TEST_F(CleanUpTest, StopButtonAsksFirst) {
   for (const std::uint16_t answer : {1, 2}) {
     SCOPED_TRACE(answer);
     testsupport::ScriptedInstallerUi ui{{answer}};
-    RunState().DeleteOwnCopyAtExit = true;
-    RunState().DeleteScriptAtExit = true;
-    setup::StopWaitingForProgram = false;
-    setup::TSetupEngine engine;
+    run_.Context().Run.DeleteOwnCopyAtExit = true;
+    run_.Context().Run.DeleteScriptAtExit = true;
+    run_.Context().StopWaitingForProgram = false;
+    setup::TSetupEngine engine(run_.Context());
     engine.doLog = true;
     engine.SystemName = "Demo";
 
     setup::StopCleanUpOnRequest(engine);
 
     EXPECT_EQ(engine.StopCleanUp, answer == 1);
-    EXPECT_TRUE(setup::StopWaitingForProgram);
-    EXPECT_FALSE(RunState().DeleteOwnCopyAtExit) << "the copy stays, so that the clean-up can start again";
-    EXPECT_FALSE(RunState().DeleteScriptAtExit);
+    EXPECT_TRUE(run_.Context().StopWaitingForProgram);
+    EXPECT_FALSE(run_.Context().Run.DeleteOwnCopyAtExit) << "the copy stays, so that the clean-up can start again";
+    EXPECT_FALSE(run_.Context().Run.DeleteScriptAtExit);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, Text(IDS_CAPTION_INFORMATION));
     EXPECT_EQ(ui.messages[0].text, core::Format(Text(IDS_STOP_CLEANUP_QUESTION), {"Demo"}));
@@ -329,7 +328,7 @@ TEST_F(CleanUpTest, UnreadableRecordEndsTheRun) {
   Folder("temp/NorvaneSetup.ini");  // a folder cannot be read as a file
   File("INST/A.TXT");
   const setup::TSetupEngine& engine = RunCleanUp();
-  EXPECT_EQ(LogLines(), (Strings{"Start", RunState().CommandLine, "Start clean up",
+  EXPECT_EQ(LogLines(), (Strings{"Start", run_.Context().Run.CommandLine, "Start clean up",
                                  core::Format(Text(IDS_CLEANUP_RECORD_UNREADABLE), {"", "C:\\temp\\NorvaneSetup.ini"}),
                                  "Terminate"}));
   EXPECT_EQ(engine.CleanUpIni, nullptr);

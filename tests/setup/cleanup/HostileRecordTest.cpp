@@ -16,14 +16,13 @@
 namespace cleanuptest {
 namespace {
 
-using setup::RunState;
 
 class HostileRecordTest : public CleanUpFixture {
  protected:
   HostileRecordTest() {
     // The record is read from the temporary copy; nothing else names a file.
-    RunState().ScriptFile = "C:\\temp\\NorvaneSetup.ini";
-    RunState().CommandLine = "C:\\temp\\NorvaneSetup /Q";
+    run_.Context().Run.ScriptFile = "C:\\temp\\NorvaneSetup.ini";
+    run_.Context().Run.CommandLine = "C:\\temp\\NorvaneSetup /Q";
     // A world around the installation, with the empty folders a careless clean-up takes.
     for (const char* file : {"INST/README.TXT", "INST/LICENSE", "users/me/notes.txt", "users/me/Desktop/photo.jpg",
                              "users/me/.local/share/applications/other.desktop", "all/programs/other.desktop",

@@ -17,7 +17,7 @@ class BadScript : public EngineFixture {
   setup::TSetupEngine& LoadEverything(const std::string& script) {
     state_.WriteNative("drive_c/media/setup.ini", script);
     setup::OpenScript();
-    setup::RunState().SourcePath = "C:\\media\\";
+    run_.Context().Run.SourcePath = "C:\\media\\";
     setup::TSetupEngine& engine = MakeEngine();
     engine.Silent = true;
     setup::LoadSystemInfo(engine);
@@ -67,7 +67,7 @@ TEST_F(BadScript, UnbalancedQuotesAndOpenTags) {
       "[System Info]\r\nInstallRoot=\"Open quote; never closed\r\n"
       "[IMainOption1]\r\nCaption=P\r\n[ISubOption1.1]\r\nCaption=S\r\nSelected=1\r\nPackFile=\"a.zip;b c.zip\r\n"
       "[IIniFiles1.1]\r\nUpdateFirst=0\r\n<IF name,APP.INI,Section,Key=Value\r\n<DEFVAL broken,x.ini,s,k\r\n");
-  EXPECT_EQ(setup::LoaderContext().InstallRootList, (std::vector<std::string>{"Open quote; never closed"}));
+  EXPECT_EQ(run_.Context().Loader.InstallRootList, (std::vector<std::string>{"Open quote; never closed"}));
   const auto* option = engine.MainOptionList->ItemAs<setup::TMainOption>(0);
   EXPECT_EQ(option->SubOptionAt(0).Packfile, (std::vector<std::string>{"a.zip;b c.zip"}));
 }

@@ -25,8 +25,8 @@ class DemoScript : public EngineFixture {
     state_.WriteNative("drive_c/media/setup.ini", text.str());
     state_.WriteNative("drive_c/media/program.zip", "");  // present: measured
     setup::OpenScript();
-    setup::RunState().SourcePath = "C:\\media\\";
-    setup::RunState().SystemPath = "C:\\NorvaneDemo";
+    run_.Context().Run.SourcePath = "C:\\media\\";
+    run_.Context().Run.SystemPath = "C:\\NorvaneDemo";
   }
 
   setup::TSetupEngine& Loaded(int installMode) {
@@ -44,9 +44,9 @@ TEST_F(DemoScript, SystemInformationAgreementAndPicture) {
   EXPECT_EQ(engine.SystemName, "Norvane Demo");
   EXPECT_EQ(engine.SystemTitle, "Norvane Demo 1.0");
   EXPECT_EQ(engine.FlashStr, "Norvane Demo 1.0");
-  EXPECT_EQ(setup::LoaderContext().InstallRootList, (std::vector<std::string>{"NorvaneDemo"}));
-  EXPECT_TRUE(setup::LoaderContext().SystemDirList.empty());
-  EXPECT_EQ(setup::LoaderContext().WorkStationFolder, "Norvane Demo");
+  EXPECT_EQ(run_.Context().Loader.InstallRootList, (std::vector<std::string>{"NorvaneDemo"}));
+  EXPECT_TRUE(run_.Context().Loader.SystemDirList.empty());
+  EXPECT_EQ(run_.Context().Loader.WorkStationFolder, "Norvane Demo");
   EXPECT_EQ(setup::GetVariable("SysVer"), "1.0");
   EXPECT_EQ(engine.UninstallInfo.Key, "NorvaneDemo");
   EXPECT_EQ(engine.UninstallInfo.UninstallString, "%SYSDIR%\\setup /UNINSTALL");
@@ -139,7 +139,7 @@ TEST_F(DemoScript, UpdateSetAndVersionChecks) {
   EXPECT_EQ(engine.VersionCheckList[0].Section, "Settings");
   EXPECT_EQ(engine.VersionCheckList[0].Key, "Version");
   EXPECT_EQ(engine.VersionCheckList[0].ErrorText, "The installed demo is older than 1.0.");
-  setup::RunState().NetworkInstall = true;
+  run_.Context().Run.NetworkInstall = true;
   setup::LoadVersionChecks(engine);
   EXPECT_EQ(engine.VersionCheckList.size(), 1u);  // "<NONET>" drops the second in a network installation
 }

@@ -12,6 +12,7 @@
 
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/script/Loadinif.h"
@@ -86,20 +87,17 @@ class EngineFixture : public ::testing::Test {
     state_.SetVariable("TMPDIR", state_.Root() + "/tmp");
     state_.WriteNative("tmp/.keep", "");
     state_.WriteNative("drive_c/media/setup.ini", "[System Info]\r\nName=Demo\r\n");
-    setup::RunState() = setup::TRunState{};
-    setup::RunState().ScriptFile = "C:\\media\\setup.ini";
-    setup::ResetLoaderContext();
+    run_.Context().Run.ScriptFile = "C:\\media\\setup.ini";
     setup::OpenScript();
     localisation::InitLanguage(std::vector<std::string>{});
     localisation::SetLanguage("uk");
   }
-  ~EngineFixture() override { setup::CloseScript(); }
 
   // A new engine with the scripted work; logging on.
   setup::TSetupEngine& MakeEngine() {
     auto work = std::make_unique<ScriptedWork>();
     work_ = work.get();
-    engine_ = std::make_unique<setup::TSetupEngine>(std::move(work));
+    engine_ = std::make_unique<setup::TSetupEngine>(run_.Context(), std::move(work));
     engine_->doLog = true;
     return *engine_;
   }
@@ -126,6 +124,7 @@ class EngineFixture : public ::testing::Test {
     return steps;
   }
 
+  setup::TRunScope run_;
   testsupport::TempState state_;
   std::unique_ptr<setup::TSetupEngine> engine_;
   ScriptedWork* work_ = nullptr;

@@ -15,7 +15,6 @@
 namespace enginetest {
 namespace {
 
-using setup::RunState;
 using setup::TSetupEngine;
 using Steps = std::vector<std::string>;
 
@@ -40,7 +39,7 @@ class SilentRun : public EngineFixture {};
 TEST_F(SilentRun, InstallationChainsEveryStepInOneCall) {
   TSetupEngine& engine = MakeEngine();
   engine.Silent = true;
-  RunState().CommandLine = "setup /Q";
+  run_.Context().Run.CommandLine = "setup /Q";
   engine.UninstallInfo.Key = "Demo";
   engine.GroupUpdate = true;
   engine.ExecuteStep();
@@ -67,7 +66,7 @@ TEST_F(SilentRun, NetworkInstallationWithoutTerminalServerSkipsShortcutsAndUnins
   engine.Silent = true;
   engine.GroupUpdate = true;
   engine.UninstallInfo.Key = "Demo";
-  RunState().NetworkInstall = true;
+  run_.Context().Run.NetworkInstall = true;
   engine.ExecuteStep();
   const Steps steps = LoggedSteps();
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "do Force shortcuts"), 0);
@@ -89,7 +88,7 @@ TEST_F(SilentRun, FailedRightsTestEndsWithoutTerminate) {
 }
 
 TEST_F(SilentRun, CleanUpOrderAndErrorPage) {
-  RunState().RunMode = setup::rmCleanUp;
+  run_.Context().Run.RunMode = setup::rmCleanUp;
   for (const bool errors : {false, true}) {
     TSetupEngine& engine = MakeEngine();
     engine.Silent = true;
@@ -105,7 +104,7 @@ TEST_F(SilentRun, CleanUpOrderAndErrorPage) {
 }
 
 TEST_F(SilentRun, WorkStationSetupOrder) {
-  RunState().RunMode = setup::rmWorkStationSetup;
+  run_.Context().Run.RunMode = setup::rmWorkStationSetup;
   TSetupEngine& engine = MakeEngine();
   engine.Silent = true;
   engine.ExecuteStep();
@@ -119,7 +118,7 @@ TEST_F(SilentRun, WorkOfThisBuildReadsTheOptionsAndStopsWhereItsWorkEnds) {
   state_.WriteNative("drive_c/media/setup.ini",
                      "[IMainOption1]\r\nCaption=Program\r\n[ISubOption1.1]\r\nCaption=Core\r\nSelected=1\r\n");
   setup::OpenScript();
-  TSetupEngine engine;  // the build's own step work
+  TSetupEngine engine(run_.Context());  // the build's own step work
   engine.doLog = true;
   engine.Silent = true;
   engine.ExecuteStep();
@@ -133,7 +132,7 @@ TEST_F(SilentRun, WorkOfThisBuildReadsTheOptionsAndStopsWhereItsWorkEnds) {
 }
 
 TEST_F(SilentRun, ScriptWithoutOptionsEndsAtReadOptions) {
-  TSetupEngine engine;
+  TSetupEngine engine(run_.Context());
   engine.doLog = true;
   engine.Silent = true;
   engine.ExecuteStep();
@@ -282,7 +281,8 @@ TEST_F(InteractiveRun, HistoryPopsInReverseAndEndsAtStart) {
 }
 
 TEST(Notify, WithoutInterfaceChangesNothing) {
-  TSetupEngine engine;
+  setup::TRunScope run;
+  TSetupEngine engine(run.Context());
   EXPECT_FALSE(engine.Notify(setup::saUpdate, setup::smShowErrorLog));
   EXPECT_EQ(engine.StepMessage(), setup::smNone);
   engine.OnStep = [](TSetupEngine&) {};

@@ -28,7 +28,6 @@ NORVANE_PROGRAM_VERSION("2.5.0.7");
 namespace enginetest {
 namespace {
 
-using setup::RunState;
 using Lines = std::vector<std::string>;
 
 const std::string kSystemInfo =
@@ -95,7 +94,7 @@ TEST_F(InstallFiles, SilentInstallationUnpacksEveryOptionAndRecordsIt) {
 
 TEST_F(InstallFiles, ARecordThatFailedBeforeIsReportedOnceAndStillNamesEverything) {
   WriteScript(kSystemInfo + kOptions);
-  RunState().CleanUpWriteFailed = true;  // as after a failed save of the unpacker
+  run_.Context().Run.CleanUpWriteFailed = true;  // as after a failed save of the unpacker
   RunSilent("C:\\Apps");
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/demo.ini"), "[Settings]\r\n");
   // The notes of the installing steps go on, so that a later save names everything.
@@ -116,7 +115,7 @@ TEST_F(InstallFiles, ARecordThatCannotBeSavedIsReportedOnceWhereItFails) {
   // The files are installed; the saves during the installation tell why they failed,
   // and the record's write failure is reported once, before the record is closed.
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/demo.ini"), "[Settings]\r\n");
-  EXPECT_TRUE(RunState().CleanUpWriteFailed);
+  EXPECT_TRUE(run_.Context().Run.CleanUpWriteFailed);
   const Lines lines = LogLines();
   const std::string warning =
       core::Format(localisation::GetLanguageString(201), {"C:\\Apps\\Demo\\Program\\CLEANUP.INI"});
@@ -154,8 +153,8 @@ TEST_F(InstallFiles, ServerInstallationLeavesTheCommonFilesToTheWorkstations) {
   } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
   for (const auto& c : cases) {
     platform::DeleteFile("C:\\Common\\demo.ini");
-    RunState().NetworkInstall = c.network;
-    RunState().TerminalServer = c.terminalServer;
+    run_.Context().Run.NetworkInstall = c.network;
+    run_.Context().Run.TerminalServer = c.terminalServer;
     RunSilent("C:\\Apps");
     EXPECT_EQ(platform::FileExists("C:\\Common\\demo.ini"), c.copied) << c.network << c.terminalServer;
     // The workstations' own common files are collected all the same.
@@ -244,7 +243,7 @@ TEST_F(InstallFiles, FolderAttributesThatCannotBeSetStopTheRun) {
               "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
   EXPECT_THROW(RunSilent("C:\\Apps"), setup::EFatalStop);
   EXPECT_EQ(setup::Script(), nullptr);
-  EXPECT_EQ(setup::CleanUpRecord(), nullptr);
+  EXPECT_EQ(run_.Context().CleanUpRecord.get(), nullptr);
   EXPECT_EQ(Record().ReadString("Quil CleanUp", "System", ""), "Demo");  // saved
   const Lines lines = LogLines();
   EXPECT_EQ(lines.at(lines.size() - 2), "The folder C:\\APPS\\DEMO\\BLOCKER\\SUB cannot be created.");
@@ -258,6 +257,7 @@ TEST_F(InstallFiles, TheUserMayRetryFolderAttributesBeforeGivingUp) {
               "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
   testsupport::ScriptedInstallerUi ui{{1}, {1}, {2}};  // OK to the folder message, Retry, Abort
   EXPECT_THROW(InstallFrom(false, "C:\\Apps"), setup::EFatalStop);
+  EXPECT_EQ(setup::Script(), nullptr) << "the fatal stop closes the script";
   ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_EQ(ui.messages[1].text, "The attributes of the folder C:\\Apps\\Demo\\blocker\\sub cannot be set.");
   EXPECT_EQ(ui.messages[1].buttons.size(), 2u);
@@ -275,7 +275,6 @@ TEST_F(InstallFiles, TheProgramEndsWithExitCodeOneAfterTheFatalStop) {
                            "\n[ISubOption1.1]\nCaption=Files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
     EXPECT_EQ(setup::RunSetup("C:\\media\\installer", {"/Q", "/I:C:\\Apps", "/s:"}, "installer /Q"), c.exitCode)
         << c.rootLib;
-    EXPECT_EQ(setup::Script(), nullptr);
     EXPECT_EQ(platform::FileExists("C:\\Apps\\Demo\\Lib\\Program\\demo.ini"), c.exitCode == 0) << c.rootLib;
   }
 }
@@ -310,7 +309,7 @@ std::string ProgramWithVersion(std::uint32_t major, std::uint32_t minor, std::ui
 class SetupCopy : public InstallFixture {
  protected:
   SetupCopy() {
-    RunState().SystemPath = "C:\\Apps\\Demo\\Program";
+    run_.Context().Run.SystemPath = "C:\\Apps\\Demo\\Program";
     state_.WriteNative("drive_c/Apps/Demo/Program/.keep", "");
   }
 };

@@ -26,7 +26,7 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 class InstallFixture : public EngineFixture {
  protected:
-  InstallFixture() { setup::RunState().SourcePath = "C:\\media\\"; }
+  InstallFixture() { run_.Context().Run.SourcePath = "C:\\media\\"; }
 
   // Replaces the script (C:\media\setup.ini) and opens it.
   void WriteScript(const std::string& text) {
@@ -44,7 +44,7 @@ class InstallFixture : public EngineFixture {
 
   // An engine with the work of this build; logging on.
   setup::TSetupEngine& MakeInstaller(bool silent) {
-    engine_ = std::make_unique<setup::TSetupEngine>();
+    engine_ = std::make_unique<setup::TSetupEngine>(run_.Context());
     engine_->Silent = silent;
     engine_->doLog = true;
     return *engine_;
@@ -53,10 +53,9 @@ class InstallFixture : public EngineFixture {
   // A silent run from the start, as the program entry makes it for "/Q" with "/I:" (or
   // "/U:" when updating) and the folder. A run ends with the script closed.
   setup::TSetupEngine& RunSilent(const std::string& installPath, bool update = false) {
-    setup::ResetLoaderContext();
     setup::OpenScript();
     setup::TSetupEngine& engine = MakeInstaller(true);
-    setup::RunState().InstallPath = installPath;
+    run_.Context().Run.InstallPath = installPath;
     engine.cmdLineInstallPath = true;
     engine.Instmode = update ? 2 : 1;
     engine.ExecuteStep();
@@ -71,7 +70,7 @@ class InstallFixture : public EngineFixture {
     setup::LoadSystemInfo(engine);
     engine.InstallMode = 1;
     EXPECT_TRUE(engine.Work().ReadOptions(engine));
-    setup::RunState().InstallPath = installPath;
+    run_.Context().Run.InstallPath = installPath;
     EXPECT_TRUE(engine.Work().CheckInstallPath(engine));
     engine.ExecuteUseDefaultOptions();  // on to stInstallFiles and the end
     return engine;

@@ -15,8 +15,6 @@
 namespace enginetest {
 namespace {
 
-using setup::LoaderContext;
-using setup::RunState;
 using setup::TMainOption;
 using Lines = std::vector<std::string>;
 
@@ -39,7 +37,7 @@ class InstallPathCheck : public InstallFixture {
     if (installMode != 0) {
       EXPECT_TRUE(engine.Work().ReadOptions(engine));
     }
-    RunState().InstallPath = installPath;
+    run_.Context().Run.InstallPath = installPath;
     engine.NextStep = setup::stCheckWhereTo;
     return engine.Work().CheckInstallPath(engine);
   }
@@ -68,9 +66,9 @@ TEST_F(InstallPathCheck, NewInstallationCreatesTheSystemFolderBelowTheTypedBase)
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Check(c.typed)) << c.typed;
-    EXPECT_EQ(RunState().InstallPath, c.installPath) << c.typed;
-    EXPECT_EQ(RunState().SystemPath, std::string(c.base) + "\\Program") << c.typed;
-    EXPECT_TRUE(platform::DirectoryExists(RunState().SystemPath)) << c.typed;
+    EXPECT_EQ(run_.Context().Run.InstallPath, c.installPath) << c.typed;
+    EXPECT_EQ(run_.Context().Run.SystemPath, std::string(c.base) + "\\Program") << c.typed;
+    EXPECT_TRUE(platform::DirectoryExists(run_.Context().Run.SystemPath)) << c.typed;
     EXPECT_EQ(OptionPaths(), (Lines{c.base, std::string(c.base) + "\\symbols"})) << c.typed;
     EXPECT_EQ(engine_->NextStep, setup::StReadInstallIniExternals) << c.typed;
     EXPECT_EQ(platform::GetCurrentFolder(), c.installPath) << c.typed;
@@ -82,7 +80,7 @@ TEST_F(InstallPathCheck, SystemFolderWithoutInstallRootIsAbsoluteAndTheOptionsLi
       "[System Info]\nSystemDir=Program\n[IMainOption1]\nCaption=Program\nRootLib=Bin\n"
       "[ISubOption1.1]\nCaption=Files\nSelected=1\n");
   ASSERT_TRUE(Check("C:\\Apps"));
-  EXPECT_EQ(RunState().SystemPath, "C:\\Apps\\Program");
+  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Apps\\Program");
   EXPECT_EQ(OptionPaths(), Lines{"C:\\Apps\\Bin"});
 }
 
@@ -127,9 +125,9 @@ TEST_F(InstallPathCheck, UpdateFindsTheInstallationBelowTheTypedFolder) {
   state_.WriteNative("drive_c/Apps/Other/Program.txt", "");
   state_.WriteNative("drive_c/Apps/Demo/Program/setup", "");
   ASSERT_TRUE(Check("C:\\", 2));
-  EXPECT_EQ(RunState().SystemPath, "C:\\Apps\\Demo\\Program");
-  EXPECT_EQ(RunState().InstallPath, "C:\\Apps\\");
-  EXPECT_EQ(LoaderContext().InstallRootIndex, 0);
+  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Apps\\Demo\\Program");
+  EXPECT_EQ(run_.Context().Run.InstallPath, "C:\\Apps\\");
+  EXPECT_EQ(run_.Context().Loader.InstallRootIndex, 0);
   EXPECT_EQ(OptionPaths(), Lines{"C:\\Apps\\Demo"});
   EXPECT_EQ(engine_->NextStep, setup::StReadInstallIniExternals);
 }
@@ -137,9 +135,9 @@ TEST_F(InstallPathCheck, UpdateFindsTheInstallationBelowTheTypedFolder) {
 TEST_F(InstallPathCheck, UpdateOfTheSystemFolderItselfNeedsNoSearch) {
   state_.WriteNative("drive_c/Tools/Program/setup", "");
   ASSERT_TRUE(Check("C:\\Tools\\Program", 2));
-  EXPECT_EQ(RunState().SystemPath, "C:\\Tools\\Program");
-  EXPECT_EQ(RunState().InstallPath, "C:\\Tools");  // not below an InstallRoot folder
-  EXPECT_EQ(LoaderContext().InstallRootIndex, -1);
+  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Tools\\Program");
+  EXPECT_EQ(run_.Context().Run.InstallPath, "C:\\Tools");  // not below an InstallRoot folder
+  EXPECT_EQ(run_.Context().Loader.InstallRootIndex, -1);
   EXPECT_EQ(OptionPaths(), Lines{"C:\\Tools"});
 }
 
@@ -163,7 +161,7 @@ TEST_F(InstallPathCheck, TheUserChoosesAmongTheFoldersFound) {
     EXPECT_EQ(ui.messages[0].caption, "Demo found");
     EXPECT_EQ(ui.messages[0].text, "Found C:\\Apps\\A\\Program.&&Is this the installation you want to update?");
     EXPECT_EQ(ui.messages[0].buttons.size(), 3u);
-    EXPECT_EQ(RunState().SystemPath, "C:\\Apps\\B\\Program");
+    EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Apps\\B\\Program");
   }
   {
     testsupport::ScriptedInstallerUi ui{{3}, {1}};  // stop: nothing found
@@ -217,14 +215,14 @@ TEST_F(InstallPathCheck, InstallationWithoutAChosenModeIsRefused) {
 }
 
 TEST_F(InstallPathCheck, WorkStationRunsCheckTheirOwnFolder) {
-  RunState().RunMode = setup::rmWorkStationSetup;
+  run_.Context().Run.RunMode = setup::rmWorkStationSetup;
   ASSERT_TRUE(Check("C:\\Local", 0));
-  EXPECT_EQ(RunState().SystemPath, "C:\\Local\\Demo WS");
+  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Local\\Demo WS");
   EXPECT_TRUE(platform::DirectoryExists("C:\\Local\\Demo WS"));
 
-  RunState().RunMode = setup::rmWorkStationUpdate;
+  run_.Context().Run.RunMode = setup::rmWorkStationUpdate;
   ASSERT_TRUE(Check("C:\\Local\\Demo WS", 0));
-  EXPECT_EQ(RunState().SystemPath, "C:\\Local\\Demo WS");
+  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Local\\Demo WS");
   EXPECT_FALSE(Check("C:\\Elsewhere", 0));
   EXPECT_FALSE(platform::DirectoryExists("C:\\Elsewhere"));  // an update creates nothing
   EXPECT_EQ(Logged("The folder C:\\Elsewhere does not exist or cannot be used.").size(), 1u);

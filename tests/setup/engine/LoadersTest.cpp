@@ -22,8 +22,7 @@ namespace {
 class Loaders : public EngineFixture {
  protected:
   Loaders() {
-    setup::UserVariables() = setup::TUserVariables{};
-    setup::RunState().SystemPath = "C:\\inst";
+    run_.Context().Run.SystemPath = "C:\\inst";
     state_.WriteNative("drive_c/inst/.keep", "");
   }
 
@@ -79,7 +78,7 @@ TEST_F(Loaders, VersionChecksFollowTheNetworkTags) {
       {true, {"C:\\net.ini", "C:\\both.ini"}},
   };
   for (const auto& c : cases) {
-    setup::RunState().NetworkInstall = c.network;
+    run_.Context().Run.NetworkInstall = c.network;
     setup::TSetupEngine& engine = Open(script, 2);
     setup::LoadVersionChecks(engine);
     std::vector<std::string> targets;
@@ -132,7 +131,7 @@ TEST_F(Loaders, UninstallRecordsOfExternalsAllowGapsAndReplaceTheOldLists) {
 
 TEST_F(Loaders, ExternalsOfAMissingScriptAreReported) {
   setup::TSetupEngine& engine = Open("[IExternal1]\r\nDescribe=Driver\r\n");
-  setup::RunState().ScriptFile = "C:\\media\\gone.ini";
+  run_.Context().Run.ScriptFile = "C:\\media\\gone.ini";
   setup::LoadExternalProgs(engine);
   EXPECT_TRUE(engine.ExternalProgList.empty());
   ASSERT_EQ(LogLines().size(), 1u);
@@ -161,7 +160,7 @@ TEST_F(Loaders, CommandSectionsOfTheSubOptionsInUse) {
        {}, std::nullopt},
   };
   for (const auto& c : cases) {
-    setup::UserVariables() = setup::TUserVariables{};
+    run_.Context().Variables = {};
     LoadCommands(c.sections);
     EXPECT_EQ(SubOption(0, 0).UpdateInifiles, c.updateFirst) << c.name;
     EXPECT_EQ(Targets(SubOption(0, 0).IniFileCmdList), c.commands) << c.name;
@@ -175,7 +174,7 @@ TEST_F(Loaders, WorkStationUpdateLinesAreRecordedAndReplayable) {
   setup::TSetupEngine& engine =
       LoadCommands("[IIniFiles1.1]\r\nUpdateFirst=0\r\n<WSU>C:\\a.ini,S,K=V,W=X\r\n<wsu><NOSYSDIR>C:\\b.ini,S,K=B\r\n");
   const setup::TOptionList& commands = SubOption(0, 0).IniFileCmdList;
-  const std::string updateFile = core::AsciiUpper(setup::WSUpdateFile());
+  const std::string updateFile = core::AsciiUpper(run_.Context().WSUpdateFile);
   ASSERT_FALSE(updateFile.empty());
   EXPECT_EQ(Targets(commands), (std::vector<std::string>{"C:\\A.INI", updateFile, "C:\\B.INI", updateFile}));
   const setup::TIniFileCmd& recorded = *commands.ItemAs<setup::TIniFileCmd>(1);
@@ -190,7 +189,7 @@ TEST_F(Loaders, WorkStationUpdateLinesAreRecordedAndReplayable) {
   setup::ExecuteIniFileCmds(engine, commands);
   EXPECT_NE(state_.ReadNative("drive_c/A.INI").find("K=V,W=X"), std::string::npos);
   setup::TSetupEngine& replay = Open("[System Info]\r\n");
-  EXPECT_EQ(setup::ReadIniReference(replay, setup::WSUpdateFile() + ",Inifiles,C:\\a.ini,S,K"), "V,W=X");
+  EXPECT_EQ(setup::ReadIniReference(replay, run_.Context().WSUpdateFile + ",Inifiles,C:\\a.ini,S,K"), "V,W=X");
 }
 
 TEST_F(Loaders, GroupsAndTheCleanUpShortcut) {
@@ -232,7 +231,7 @@ TEST_F(Loaders, CleanUpShortcutStartsTheInstalledSetup) {
 }
 
 TEST_F(Loaders, WorkStationFileLists) {
-  setup::RunState().RunMode = setup::rmWorkStationSetup;
+  run_.Context().Run.RunMode = setup::rmWorkStationSetup;
   setup::TSetupEngine& engine = Open(
       "[Files]\r\n1=<FILEEXISTS>C:\\a.dll\r\n2=C:\\b.txt\r\n"
       "[CleanUpFiles]\r\n0=x.tmp\r\n1=y.tmp\r\n"

@@ -17,7 +17,7 @@ class MainOptions : public EngineFixture {
   bool Load(const std::string& script, int installMode = 1) {
     state_.WriteNative("drive_c/media/setup.ini", script);
     setup::OpenScript();
-    setup::RunState().SourcePath = "C:\\media\\";
+    run_.Context().Run.SourcePath = "C:\\media\\";
     setup::TSetupEngine& engine = MakeEngine();
     engine.Silent = true;
     engine.InstallMode = installMode;
@@ -113,7 +113,7 @@ TEST_F(MainOptions, CommandLineChoiceOfDefaultOrCustomWins) {
 }
 
 TEST_F(MainOptions, MissingScriptIsReported) {
-  setup::RunState().ScriptFile = "C:\\media\\gone.ini";
+  run_.Context().Run.ScriptFile = "C:\\media\\gone.ini";
   setup::TSetupEngine& engine = MakeEngine();
   engine.Silent = true;
   EXPECT_FALSE(setup::LoadMainOptions(engine, [](const std::string&, const std::string&) { return 0; }));

@@ -15,8 +15,6 @@
 namespace enginetest {
 namespace {
 
-using setup::LoaderContext;
-using setup::RunState;
 
 class SystemInfo : public EngineFixture {
  protected:
@@ -40,8 +38,8 @@ TEST_F(SystemInfo, DefaultsOfAnEmptySection) {
   EXPECT_TRUE(engine.SaveCleanUpInfo);
   EXPECT_TRUE(engine.SaveCleanUpProgInfo);
   EXPECT_TRUE(engine.CopySetupExeFile);
-  EXPECT_EQ(LoaderContext().InstallRootIndex, -1);
-  EXPECT_EQ(LoaderContext().SystemDirIndex, -1);
+  EXPECT_EQ(run_.Context().Loader.InstallRootIndex, -1);
+  EXPECT_EQ(run_.Context().Loader.SystemDirIndex, -1);
   EXPECT_EQ(engine.LicensAgreementSize, -1);
   EXPECT_FALSE(engine.LicensAgreementTest);
   EXPECT_EQ(engine.InstallMode, 2);  // preset until the install/update step chooses
@@ -58,16 +56,16 @@ TEST_F(SystemInfo, KeysLanguageOverridesListsAndNumbers) {
   EXPECT_EQ(engine.SystemName, "Norvane UK");
   EXPECT_EQ(engine.SystemTitle, "Norvane 2024");
   EXPECT_EQ(engine.SystemVer, "16.0");
-  EXPECT_EQ(LoaderContext().InstallRootList, (std::vector<std::string>{"Norvane", "Old Norvane"}));
-  EXPECT_EQ(LoaderContext().InstallRootIndex, 0);
-  EXPECT_EQ(LoaderContext().SystemDirIndex, 0);
-  EXPECT_EQ(LoaderContext().WorkStationFolder, "WS Root");
-  EXPECT_EQ(RunState().InstallPath, "D:\\");
+  EXPECT_EQ(run_.Context().Loader.InstallRootList, (std::vector<std::string>{"Norvane", "Old Norvane"}));
+  EXPECT_EQ(run_.Context().Loader.InstallRootIndex, 0);
+  EXPECT_EQ(run_.Context().Loader.SystemDirIndex, 0);
+  EXPECT_EQ(run_.Context().Loader.WorkStationFolder, "WS Root");
+  EXPECT_EQ(run_.Context().Run.InstallPath, "D:\\");
   EXPECT_TRUE(engine.SaveCleanUpInfo);  // "true" is no number: the default
   EXPECT_FALSE(engine.CopySetupExeFile);
   EXPECT_TRUE(engine.EncodeSysDir);
-  EXPECT_EQ(LoaderContext().InstallUserRights, setup::kAdministratorRights);  // no power users since Vista
-  EXPECT_EQ(LoaderContext().UpdateUserRights, setup::kAdministratorRights);
+  EXPECT_EQ(run_.Context().Loader.InstallUserRights, setup::kAdministratorRights);  // no power users since Vista
+  EXPECT_EQ(run_.Context().Loader.UpdateUserRights, setup::kAdministratorRights);
   EXPECT_TRUE(engine.LicensAgreementTest);
   EXPECT_EQ(engine.LicensAgreementSize, 12);
   EXPECT_EQ(engine.Instmode, 1);
@@ -82,24 +80,24 @@ TEST_F(SystemInfo, ValuesExpandTheirMacros) {
   EXPECT_EQ(engine.SystemName, "Demo in C:\\Program Files");
   EXPECT_EQ(engine.SystemTitle, "Demo in C:\\Program Files");
   EXPECT_EQ(engine.FlashStr, "C:\\windows");
-  EXPECT_EQ(RunState().InstallPath, "C:\\Program Files");
+  EXPECT_EQ(run_.Context().Run.InstallPath, "C:\\Program Files");
   EXPECT_EQ(engine.UninstallInfo.DisplayName, "C:\\windows\\system32");
 }
 
 TEST_F(SystemInfo, CommandLineSettingsWin) {
-  RunState().InstallPath = "E:\\Given";
+  run_.Context().Run.InstallPath = "E:\\Given";
   state_.WriteNative("drive_c/media/setup.ini", "[System Info]\r\nInstallDrive=D:\\\r\nInstallmode=2\r\n");
   setup::OpenScript();
   setup::TSetupEngine& engine = MakeEngine();
   engine.Silent = true;
   engine.Instmode = 1;
   setup::LoadSystemInfo(engine);
-  EXPECT_EQ(RunState().InstallPath, "E:\\Given");
+  EXPECT_EQ(run_.Context().Run.InstallPath, "E:\\Given");
   EXPECT_EQ(engine.Instmode, 1);
 }
 
 TEST_F(SystemInfo, MissingScriptIsReportedAndNothingRead) {
-  RunState().ScriptFile = "C:\\media\\missing.ini";
+  run_.Context().Run.ScriptFile = "C:\\media\\missing.ini";
   setup::TSetupEngine& engine = MakeEngine();
   engine.Silent = true;
   setup::LoadSystemInfo(engine);

@@ -13,7 +13,6 @@
 namespace enginetest {
 namespace {
 
-using setup::RunState;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kFile = "C:\\Srv\\Demo\\Program\\WSTATION.INI";
@@ -21,7 +20,7 @@ constexpr const char* kFile = "C:\\Srv\\Demo\\Program\\WSTATION.INI";
 class WorkStationFile : public InstallFixture {
  protected:
   WorkStationFile() {
-    RunState().SystemPath = "C:\\Srv\\Demo\\Program";
+    run_.Context().Run.SystemPath = "C:\\Srv\\Demo\\Program";
     state_.WriteNative("drive_c/Srv/Demo/Program/.keep", "");
   }
 
@@ -97,7 +96,7 @@ TEST_F(WorkStationFile, NothingForTheWorkstationsWritesNoFile) {
     if (c.commonFiles) Collect("C:\\Srv\\Demo\\Program", "", "", "C:\\Common", "shared.dll");
     setup::WriteWorkStationFile(engine);
     EXPECT_EQ(platform::FileExists(kFile), c.oldFileKept) << c.installMode << c.commonFiles;
-    EXPECT_FALSE(setup::CleanUpRecord()->ValueExists(RunState().SystemPath, "WSTATION.INI"));
+    EXPECT_FALSE(run_.Context().CleanUpRecord.get()->ValueExists(run_.Context().Run.SystemPath, "WSTATION.INI"));
     setup::CloseCleanUpRecord(nullptr, false);
   }
 }
@@ -187,7 +186,7 @@ TEST_F(WorkStationFile, ServerInstallationWritesTheFileAndRecordsIt) {
       "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n"
       "WORKSTATIONFILES=demo.ini;bin\\tool.exe\nWorkStationCleanUpFiles=demo.log\n"
       "[IWorkStationGroups1.1]\nGroupName1=Demo\nFileName1=%SYSDIR%\\bin\\tool.exe\nIconTitle1=Demo tool\n");
-  RunState().NetworkInstall = true;
+  run_.Context().Run.NetworkInstall = true;
   RunSilent("C:\\Srv");
   const core::MemIniFile file = ReadIni(kFile);
   EXPECT_EQ(SectionEntries(file, "Files"), (Lines{"0=%SYSDIR%demo.ini", "1=%SYSDIR%bin\\tool.exe"}));

@@ -12,6 +12,7 @@
 #include "platform/FileNames.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/entry/ExitProcessing.h"
@@ -43,21 +44,22 @@ class CommandLineTest : public ::testing::Test {
     SetRunStateDefaults(kProgram);
   }
 
+  TRunScope run_;
   testsupport::TempState state_;
-  TSetupEngine engine_;
+  TSetupEngine engine_{run_.Context()};
 };
 
 TEST_F(CommandLineTest, DefaultsFollowTheProgramName) {
-  const TRunState& run = RunState();
+  const TRunState& run = run_.Context().Run;
   EXPECT_EQ(run.ScriptFile, kDefaultScript);
   EXPECT_EQ(run.InstallPath, "C:\\");
   EXPECT_EQ(run.RunMode, rmInstall);
   EXPECT_EQ(ProgramFolder(kProgram), "C:\\dist\\");
 
   SetRunStateDefaults("C:\\dist\\" + Exe("NorvaneSetup"));
-  EXPECT_EQ(RunState().ScriptFile, "C:\\dist\\NorvaneSetup.INI");
+  EXPECT_EQ(run_.Context().Run.ScriptFile, "C:\\dist\\NorvaneSetup.INI");
   SetRunStateDefaults("C:\\v1.2\\" + Exe("setup"));
-  EXPECT_EQ(RunState().ScriptFile, "C:\\v1.2\\setup.INI");
+  EXPECT_EQ(run_.Context().Run.ScriptFile, "C:\\v1.2\\setup.INI");
 }
 
 // What the mode scan leaves in the run state.
@@ -149,9 +151,9 @@ TEST_F(CommandLineTest, ModeScan) {
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetRunStateDefaults(kProgram);
-    TSetupEngine engine;
+    TSetupEngine engine(run_.Context());
     ScanRunMode(c.arguments, kProgram, engine);
-    const TRunState& run = RunState();
+    const TRunState& run = run_.Context().Run;
     EXPECT_EQ(run.RunMode, c.runMode);
     EXPECT_EQ(run.ScriptFile, c.scriptFile);
     EXPECT_EQ(run.SourcePath, c.sourcePath);
@@ -173,7 +175,7 @@ TEST_F(CommandLineTest, OnlyAHandOverCopyDeletesItself) {
       SCOPED_TRACE(mode + " " + program);
       SetRunStateDefaults(program);
       ScanRunMode({mode, "C:\\Prog\\CLEANUP.INI"}, program, engine_);
-      EXPECT_EQ(RunState().DeleteOwnCopyAtExit, program == kCopy);
+      EXPECT_EQ(run_.Context().Run.DeleteOwnCopyAtExit, program == kCopy);
     }
   }
 }
@@ -199,9 +201,9 @@ TEST_F(CommandLineTest, WorkStationFallbackWithoutArguments) {
     if (c.script) state.WriteNative("drive_c/dist/setup.ini", "[System Info]\n");
     if (c.workStationFile) state.WriteNative("drive_c/dist/wstation.ini", "[System Info]\n");
     SetRunStateDefaults(kProgram);
-    TSetupEngine engine;
+    TSetupEngine engine(run_.Context());
     ScanRunMode(c.arguments, kProgram, engine);
-    const TRunState& run = RunState();
+    const TRunState& run = run_.Context().Run;
     EXPECT_EQ(run.RunMode, c.workStationSetup ? rmWorkStationSetup : rmInstall);
     EXPECT_EQ(run.ScriptFile, c.workStationSetup ? "C:\\dist\\WSTATION.INI" : kDefaultScript);
     EXPECT_EQ(run.PassOnSwitches, c.workStationSetup ? " /WORKSTATIONSETUP" : "");
@@ -279,9 +281,9 @@ TEST_F(CommandLineTest, SwitchParser) {
   for (const SwitchCase& c : cases) {
     SCOPED_TRACE(c.arguments.front());
     SetRunStateDefaults(kProgram);
-    TSetupEngine engine;
+    TSetupEngine engine(run_.Context());
     EXPECT_EQ(ParseSwitches(c.arguments, kProgram, engine), std::nullopt);
-    const TRunState& run = RunState();
+    const TRunState& run = run_.Context().Run;
     EXPECT_EQ(run.PassOnSwitches, c.passOn);
     EXPECT_EQ(engine.Silent, c.silent);
     EXPECT_EQ(engine.doLog, c.doLog);
@@ -330,10 +332,10 @@ TEST_F(CommandLineTest, SourceSwitch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program + " " + c.argument + " in mode " + std::to_string(c.runMode));
     SetRunStateDefaults(c.program);
-    TRunState& run = RunState();
+    TRunState& run = run_.Context().Run;
     run.RunMode = c.runMode;
     run.DeleteOwnCopyAtExit = c.deleteOwnCopyBefore;
-    TSetupEngine engine;
+    TSetupEngine engine(run_.Context());
     EXPECT_EQ(ParseSwitches({c.argument}, c.program, engine), std::nullopt);
     EXPECT_EQ(run.SourcePath, c.sourcePath);
     EXPECT_EQ(run.DeleteOwnCopyAtExit, c.deleteOwnCopyAtExit);
@@ -360,8 +362,8 @@ TEST_F(CommandLineTest, UnknownArgumentsStopOnlyInstallationRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
     SetRunStateDefaults(kProgram);
-    RunState().RunMode = c.runMode;
-    TSetupEngine engine;
+    run_.Context().Run.RunMode = c.runMode;
+    TSetupEngine engine(run_.Context());
     const std::optional<TSwitchError> error = ParseSwitches(c.arguments, kProgram, engine);
     EXPECT_EQ(error ? std::optional<std::string>(error->argument) : std::nullopt, c.unknown);
     if (error) {
@@ -391,7 +393,7 @@ TEST_F(CommandLineTest, ValuesThatWouldBeMisread) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     SetRunStateDefaults(kProgram);
-    TSetupEngine engine;
+    TSetupEngine engine(run_.Context());
     const std::optional<TSwitchError> error = ParseSwitches({"/Q", c.argument}, kProgram, engine);
     if (c.text == 0) {
       EXPECT_EQ(error, std::nullopt);
@@ -405,7 +407,7 @@ TEST_F(CommandLineTest, ValuesThatWouldBeMisread) {
 }
 
 TEST_F(CommandLineTest, ParserWithoutArguments) {
-  TRunState& run = RunState();
+  TRunState& run = run_.Context().Run;
   run.DeleteOwnCopyAtExit = true;
   EXPECT_EQ(ParseSwitches({}, kProgram, engine_), std::nullopt);
   EXPECT_EQ(run.SourcePath, "C:\\dist\\");
@@ -431,11 +433,11 @@ TEST_F(CommandLineTest, ArgumentsReadByBothPasses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
     SetRunStateDefaults(kProgram);
-    TSetupEngine engine;
+    TSetupEngine engine(run_.Context());
     ScanRunMode(c.arguments, kProgram, engine);
     EXPECT_EQ(ParseSwitches(c.arguments, kProgram, engine), std::nullopt);
-    EXPECT_EQ(RunState().RunMode, c.runMode);
-    EXPECT_EQ(RunState().PassOnSwitches, c.passOn);
+    EXPECT_EQ(run_.Context().Run.RunMode, c.runMode);
+    EXPECT_EQ(run_.Context().Run.PassOnSwitches, c.passOn);
   }
 }
 
@@ -469,11 +471,11 @@ TEST_F(CommandLineTest, RunHereDecision) {
     SCOPED_TRACE(c.name + (c.arguments.empty() ? "" : " " + c.arguments.front()));
     const std::string program = "C:\\dist\\" + c.name;
     SetRunStateDefaults(program);
-    TSetupEngine engine;
+    TSetupEngine engine(run_.Context());
     ScanRunMode(c.arguments, program, engine);
     ParseSwitches(c.arguments, program, engine);
     DecideRunHere(program);
-    EXPECT_EQ(RunState().RunHere, c.runHere);
+    EXPECT_EQ(run_.Context().Run.RunHere, c.runHere);
   }
 }
 
@@ -515,7 +517,7 @@ TEST_F(CommandLineTest, TemporaryCopyCommandLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    TRunState& run = RunState();
+    TRunState& run = run_.Context().Run;
     run.RunMode = c.runMode;
     run.PassOnSwitches = c.passOn;
     run.SourcePath = c.sourcePath;
@@ -532,9 +534,9 @@ TEST_F(CommandLineTest, FinishCommand) {
   const std::string program = "C:\\Prog\\" + Exe("setup");
   const std::string module = "setup_uk" + std::string(platform::kLibrarySuffix);
   const std::string del = "C:\\windows\\system32\\cmd.exe /c \"Del \"" + program + "\" \"C:\\Prog\\" + module + "\"";
-  RunState().SourcePath = "C:\\dist\\";
+  run_.Context().Run.SourcePath = "C:\\dist\\";
   EXPECT_EQ(FinishCommand(program, module), del + "\"");
-  RunState().SourcePath = "c:\\PROG\\";
+  run_.Context().Run.SourcePath = "c:\\PROG\\";
   EXPECT_EQ(FinishCommand(program, module), del + " && rmdir \"c:\\PROG\"\"");
 }
 

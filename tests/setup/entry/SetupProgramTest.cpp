@@ -17,6 +17,7 @@
 #include "setup/entry/ExitProcessing.h"
 #include "setup/entry/CommandLine.h"
 #include "setup/entry/SetupProgram.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/Loadinif.h"
 #include "core/Text.h"
@@ -377,11 +378,12 @@ TEST_F(SetupProgramTest, RunOnceValueNames) {
   const auto name = [](int number) { return kFinishValueName + (number == 0 ? "" : std::to_string(number)); };
   const auto other = [](int number) { return "cmd /c \"Del \"C:\\old" + std::to_string(number) + "\\x\"\""; };
   const auto exitCopy = [&] {
+    TRunScope run;
     SetRunStateDefaults(copy);
-    RunState().DeleteOwnCopyAtExit = true;
-    RunState().SourcePath = "C:\\dist\\";
-    RunState().InstallPath = "C:\\Prog";
-    TLoaderContext& context = LoaderContext();
+    run.Context().Run.DeleteOwnCopyAtExit = true;
+    run.Context().Run.SourcePath = "C:\\dist\\";
+    run.Context().Run.InstallPath = "C:\\Prog";
+    TLoaderContext& context = run.Context().Loader;
     context.InstallRootListRead = true;
     context.InstallRootList = {"Demo"};
     context.InstallRootIndex = 0;

@@ -29,21 +29,21 @@ struct Case {
 class ExpandMacrosTest : public macrotest::MacroFixture {
  protected:
   ExpandMacrosTest() {
-    TRunState& run = RunState();
+    TRunState& run = run_.Context().Run;
     run.InstallPath = "C:\\Inst";
     run.SystemPath = "C:\\Inst\\Norvane";
     run.SourcePath = "Z:\\src\\";
   }
 
-  static std::string Expand(std::string text, const Context& context = {}) {
-    RunState().RunMode = context.runMode;
+  std::string Expand(std::string text, const Context& context = {}) {
+    run_.Context().Run.RunMode = context.runMode;
     const core::IoResult result =
         ExpandMacros(context.option, context.subOption, context.externalProg, context.upperCase, text);
     EXPECT_TRUE(result.Ok()) << result.message;
     return text;
   }
 
-  static void ExpectAll(const std::vector<Case>& cases) {
+  void ExpectAll(const std::vector<Case>& cases) {
     for (const Case& c : cases) EXPECT_EQ(Expand(c.text, c.context), c.expected) << "text: " << c.text;
   }
 };
@@ -100,7 +100,7 @@ TEST_F(ExpandMacrosTest, EscapesBecomeMacrosForALaterRun) {
   });
   // An escaped "%WSUPDATE%" names no file yet.
   EXPECT_EQ(Expand("$WSUPDATE$"), "%WSUPDATE%");
-  EXPECT_EQ(WSUpdateFile(), "");
+  EXPECT_EQ(run_.Context().WSUpdateFile, "");
 }
 
 TEST_F(ExpandMacrosTest, UpperCaseFlagRaisesAsciiLettersOfTheWholeResult) {
@@ -145,7 +145,7 @@ TEST_F(ExpandMacrosTest, ExternalProgramMacros) {
 }
 
 TEST_F(ExpandMacrosTest, SystemPathByRunMode) {
-  TLoaderContext& loader = LoaderContext();
+  TLoaderContext& loader = run_.Context().Loader;
   loader.InstallRootList = {"Norvane", "Other"};
   loader.InstallRootIndex = 1;
   loader.SystemDirList = {"Sys"};
@@ -208,7 +208,7 @@ TEST_F(ExpandMacrosTest, InsertedTextIsSeenByLaterStepsOnly) {
 }
 
 TEST_F(ExpandMacrosTest, NamesAndValuesBeyondAscii) {
-  RunState().SourcePath = "Z:\\Søren";
+  run_.Context().Run.SourcePath = "Z:\\Søren";
   SetPathVariable("Målmappe", "C:\\Kunder\\Ærø");
   SetValueVariable("папка", "Чертежи");
   ExpectAll({
@@ -225,8 +225,8 @@ TEST_F(ExpandMacrosTest, SelfReferencesEnd) {
   SetValueVariable("Twice", "%TWICE%%TWICE%");
   SetValueVariable("A", "%B%");
   SetValueVariable("B", "%A%");
-  RunState().SourcePath = "Z:\\%INSTALLFROM%";
-  RunState().SystemPath = "C:\\%SYSDIR%";
+  run_.Context().Run.SourcePath = "Z:\\%INSTALLFROM%";
+  run_.Context().Run.SystemPath = "C:\\%SYSDIR%";
   ExpectAll({
       {"%LOOP%\\y", "%LOOP%\\x\\y"},
       {"%Twice%", "%TWICE%%TWICE%"},
@@ -237,7 +237,7 @@ TEST_F(ExpandMacrosTest, SelfReferencesEnd) {
 }
 
 TEST_F(ExpandMacrosTest, ExpandsRunStateValuesInPlace) {
-  TRunState& run = RunState();
+  TRunState& run = run_.Context().Run;
   run.InstallPath = "%INSTALLFROM%Inst";
   ASSERT_TRUE(ExpandMacros(nullptr, nullptr, nullptr, false, run.InstallPath).Ok());
   EXPECT_EQ(run.InstallPath, "Z:\\src\\Inst");

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/Loadinif.h"
 #include "setup/script/UserVariables.h"
@@ -16,16 +17,7 @@ namespace macrotest {
 
 class MacroFixture : public ::testing::Test {
  protected:
-  MacroFixture() { Reset(); }
-  ~MacroFixture() override { Reset(); }
-
-  static void Reset() {
-    setup::RunState() = setup::TRunState{};
-    setup::ResetLoaderContext();
-    setup::UserVariables() = setup::TUserVariables{};
-    setup::ClearWSUpdateFile();
-  }
-
+  setup::TRunScope run_;
   testsupport::TempState state;
 };
 

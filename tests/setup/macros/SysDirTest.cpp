@@ -29,22 +29,22 @@ TEST_F(SysDirTest, ExpandSysDirGivesOneBackslashBeforeANameAndOneAtTheEnd) {
       {"%SYSDIR", "%SYSDIR"},
   };
   for (const std::string folder : {"C:\\Norvane", "C:\\Norvane\\"}) {
-    RunState().SystemPath = folder;
+    run_.Context().Run.SystemPath = folder;
     for (const Case& c : cases) EXPECT_EQ(ExpandSysDir(c.text), c.expected) << folder << " + " << c.text;
   }
 }
 
 TEST_F(SysDirTest, ExpandSysDirUsesTheSourceOutsideRunModeZero) {
-  RunState().SystemPath = "C:\\Norvane";
-  RunState().SourcePath = "\\\\srv\\share\\Norvane";
+  run_.Context().Run.SystemPath = "C:\\Norvane";
+  run_.Context().Run.SourcePath = "\\\\srv\\share\\Norvane";
   for (const std::uint8_t mode : {rmCleanUp, rmWorkStationSetup, rmWorkStationUpdate, rmWorkStationCleanUp}) {
-    RunState().RunMode = mode;
+    run_.Context().Run.RunMode = mode;
     EXPECT_EQ(ExpandSysDir("%SYSDIR%\\setup.exe"), "\\\\srv\\share\\Norvane\\setup.exe");
   }
 }
 
 TEST_F(SysDirTest, EncodeSystemFolderEncodesTheFirstWholeFolderOnly) {
-  RunState().SystemPath = "C:\\Inst\\Norvane";
+  run_.Context().Run.SystemPath = "C:\\Inst\\Norvane";
   const std::vector<Case> cases = {
       {"c:\\inst\\norvane\\lib;C:\\Inst\\Norvane\\bin", "%SYSDIR%lib;C:\\Inst\\Norvane\\bin"},
       {"C:\\Inst\\Norvane", "%SYSDIR%"},
@@ -82,9 +82,9 @@ TEST_F(SysDirTest, EncodeSystemFolderByRunModeAndFolder) {
       {rmWorkStationCleanUp, "C:\\Norvane", "C:\\Norvane", "C:\\Norvane\\lib", "C:\\Norvane\\lib"},
   };
   for (const ModeCase& c : cases) {
-    RunState().RunMode = c.mode;
-    RunState().SystemPath = c.systemPath;
-    RunState().SourcePath = c.sourcePath;
+    run_.Context().Run.RunMode = c.mode;
+    run_.Context().Run.SystemPath = c.systemPath;
+    run_.Context().Run.SourcePath = c.sourcePath;
     std::string text = c.text;
     EncodeSystemFolder(text);
     EXPECT_EQ(text, c.expected) << "mode " << int(c.mode) << ": " << c.text;
@@ -93,7 +93,7 @@ TEST_F(SysDirTest, EncodeSystemFolderByRunModeAndFolder) {
 
 TEST_F(SysDirTest, EncodedFolderExpandsBackToTheSameFile) {
   for (const std::string folder : {"C:\\Inst\\Norvane", "C:\\Inst\\Norvane\\"}) {
-    RunState().SystemPath = folder;
+    run_.Context().Run.SystemPath = folder;
     for (const std::string path : {"C:\\Inst\\Norvane\\lib\\a.dll", "C:\\Inst\\Norvane\\"}) {
       std::string text = path;
       EncodeSystemFolder(text);

@@ -61,8 +61,8 @@ TEST_F(UserVariablesTest, TheTwoListsOfTheProcess) {
 
   DeleteVariable("DIR");
   EXPECT_FALSE(VariableExists("Dir"));
-  EXPECT_TRUE(UserVariables().PathVariables.Entries().empty());
-  EXPECT_EQ(UserVariables().ValueVariables.Entries().size(), 1u);
+  EXPECT_TRUE(run_.Context().Variables.PathVariables.Entries().empty());
+  EXPECT_EQ(run_.Context().Variables.ValueVariables.Entries().size(), 1u);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using namespace setup;
 class WSUpdateFileTest : public macrotest::MacroFixture {
  protected:
   WSUpdateFileTest() {
-    RunState().SystemPath = kFolder;
+    run_.Context().Run.SystemPath = kFolder;
     EXPECT_EQ(platform::ForceDirectories(kFolder), 0u);
   }
 
@@ -31,7 +31,7 @@ TEST_F(WSUpdateFileTest, FirstExpansionCreatesTheFileAndLaterOnesNameIt) {
   ASSERT_TRUE(Expand(first).Ok());
   ASSERT_TRUE(Expand(second).Ok());
 
-  const std::string name = WSUpdateFile();
+  const std::string name = run_.Context().WSUpdateFile;
   EXPECT_EQ(first, name + ",Inifiles,");
   EXPECT_EQ(second, "<" + name + ">");
   std::smatch parts;
@@ -61,7 +61,7 @@ TEST_F(WSUpdateFileTest, ANewRunInTheSameMinuteGetsTheNextName) {
   ASSERT_TRUE(file.Load().Ok());
   const std::string stamp = file.ReadString("WorkStation Update", "created", "");
 
-  ClearWSUpdateFile();
+  setup::TRunScope nextRun;
   EXPECT_EQ(FreeWSUpdateFileName(kFolder, stamp), std::string(kFolder) + "\\ws" + stamp + "-1.wsupdate");
 }
 
@@ -74,10 +74,10 @@ TEST(WSUpdateStampTest, DayMonthYearHourMinute) {
 }
 
 TEST_F(WSUpdateFileTest, AFailedWriteReachesTheCaller) {
-  RunState().SystemPath = "C:\\Missing\\Folder";
+  run_.Context().Run.SystemPath = "C:\\Missing\\Folder";
   std::string text = "%WSUPDATE%";
   EXPECT_FALSE(Expand(text).Ok());
-  EXPECT_EQ(text, WSUpdateFile());
+  EXPECT_EQ(text, run_.Context().WSUpdateFile);
   EXPECT_FALSE(platform::FileExists(text));
 }
 

@@ -222,8 +222,8 @@ TEST_F(IniFileCmdTest, ConditionsCompareWithoutRegardToCase) {
 TEST_F(IniFileCmdTest, NetworkAndTerminalServerTags) {
   Run({"<NET>c:\\n.ini,S,Net=1", "<NONET>c:\\n.ini,S,NoNet=1", "<TS>c:\\n.ini,S,Ts=1", "<NOTS>c:\\n.ini,S,NoTs=1"});
   EXPECT_EQ(ReadC("N.INI"), "[S]\r\nNoNet=1\r\nNoTs=1\r\n");
-  RunState().NetworkInstall = true;
-  RunState().TerminalServer = true;
+  run_.Context().Run.NetworkInstall = true;
+  run_.Context().Run.TerminalServer = true;
   platform::DeleteFile("C:\\n.ini");
   Run({"<NET>c:\\n.ini,S,Net=1", "<NONET>c:\\n.ini,S,NoNet=1", "<TS>c:\\n.ini,S,Ts=1", "<NOTS>c:\\n.ini,S,NoTs=1"});
   EXPECT_EQ(ReadC("N.INI"), "[S]\r\nNet=1\r\nTs=1\r\n");
@@ -286,7 +286,7 @@ TEST_F(IniFileCmdTest, NetworkOnlyAddOfARegistryValue) {
   const std::vector<std::string> line = {"<NET><KEYNOTEXISTS>HKEY_CU,Software\\Firm,V=new"};
   Run(line);
   EXPECT_FALSE(platform::RegistryKeyExists(platform::RootKey::kCurrentUser, "Software\\Firm"));
-  RunState().NetworkInstall = true;
+  run_.Context().Run.NetworkInstall = true;
   Run(line);
   EXPECT_EQ(Reg(platform::RootKey::kCurrentUser, "Software\\Firm", "V"), "new");
   ASSERT_EQ(platform::RegistryWriteString(platform::RootKey::kCurrentUser, "Software\\Firm", "V", "kept"), 0u);

@@ -79,7 +79,7 @@ TEST_F(OptionModelTest, LoadsAMainOptionWithLocalisedKeysAndRights) {
 }
 
 TEST_F(OptionModelTest, LoadsASubOption) {
-  RunState().SourcePath = "C:\\media\\";
+  run_.Context().Run.SourcePath = "C:\\media\\";
   WriteC("media/a.zip", "zip");
   const auto script = Script(
       "[S]\r\nCaption=Part\r\nSelected=1\r\nFiles=*.dll;*.exe\r\nPackFile=a.zip missing.zip \"a.zip\"\r\n"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "localisation/Language.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/Loadinif.h"
 #include "setup/script/UserVariables.h"
@@ -18,24 +19,16 @@ namespace optionstest {
 class OptionsFixture : public ::testing::Test {
  protected:
   OptionsFixture() {
-    Reset();
     state.SetVariable("TMPDIR", state.Root() + "/tmp");
     state.WriteNative("tmp/.keep", "");
     localisation::InitLanguage(std::vector<std::string>{});
     localisation::SetLanguage("uk");
   }
-  ~OptionsFixture() override { Reset(); }
-
-  static void Reset() {
-    setup::RunState() = setup::TRunState{};
-    setup::ResetLoaderContext();
-    setup::UserVariables() = setup::TUserVariables{};
-  }
-
   // A file on drive C:, by its path below the drive.
   void WriteC(const std::string& relative, const std::string& bytes) const { state.WriteNative("drive_c/" + relative, bytes); }
   std::string ReadC(const std::string& relative) const { return state.ReadNative("drive_c/" + relative); }
 
+  setup::TRunScope run_;
   testsupport::TempState state;
 };
 

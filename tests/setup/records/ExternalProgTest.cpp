@@ -32,7 +32,7 @@ class ExternalProgTest : public recordtest::RecordFixture {
     return prog;
   }
 
-  setup::TSetupEngine engine;
+  setup::TSetupEngine engine{run_.Context()};
 };
 
 TEST_F(ExternalProgTest, SectionWithoutDescribeIsAbsent) {
@@ -129,13 +129,13 @@ TEST_F(ExternalProgTest, DriveScanAsksTheHandler) {
   found = "C:\\X\\DRIVER.SYS";
   EXPECT_TRUE(prog.isInstalled());
   EXPECT_EQ(asked, (std::vector<std::string>{"DRIVER.SYS", "DRIVER.SYS"}));
-  setup::RunState().NetworkInstall = true;  // NetRun 1: runs anyway, so the scan runs
+  run_.Context().Run.NetworkInstall = true;  // NetRun 1: runs anyway, so the scan runs
   EXPECT_FALSE(prog.isRunable());
   EXPECT_EQ(asked.size(), 3u);
 }
 
 TEST_F(ExternalProgTest, IgnoredVersionChecksAreNotRead) {
-  setup::RunState().IgnoreExternalVersionChecks = true;
+  run_.Context().Run.IgnoreExternalVersionChecks = true;
   const TExternalProg prog = Load(
       "Describe=Driver\nRunOnlyIfNotInstalled=1\nFindFile=C:\\versions.ini\n"
       "VersionCheck=C:\\versions.ini,Driver,Version>=4.0\n");

@@ -18,7 +18,7 @@ class RecordFixture : public macrotest::MacroFixture {
   RecordFixture() {
     localisation::InitLanguage(std::vector<std::string>{});
     localisation::SetLanguage("uk");
-    setup::RunState().SystemPath = "C:\\NORVANE";
+    run_.Context().Run.SystemPath = "C:\\NORVANE";
   }
 
   static core::MemIniFile Ini(const std::string& text) {

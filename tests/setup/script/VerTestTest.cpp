@@ -9,6 +9,7 @@
 #include "core/ProfileIniFile.h"
 #include "localisation/Language.h"
 #include "platform/Registry.h"
+#include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/VerTest.h"
 #include "tests/setup/script/VersionFiles.h"
@@ -165,6 +166,8 @@ TEST(VersionTestString, OneStringForm) {
 class VersionCheck : public VersionFiles {
  protected:
   VersionCheck() { localisation::SetLanguage("uk"); }
+
+  setup::TRunScope run_;
 };
 
 struct CheckCase {
@@ -302,10 +305,8 @@ TEST_F(VersionCheck, TheSetupProgramsOwnVersion) {
 
 class UpdateVersionChecks : public VersionCheck {
  protected:
-  ~UpdateVersionChecks() override { setup::RunState().NetworkInstall = false; }
-
   std::vector<TFileVersionCheck> Read(bool networkInstall) {
-    setup::RunState().NetworkInstall = networkInstall;
+    run_.Context().Run.NetworkInstall = networkInstall;
     core::ProfileIniFile script("C:\\media\\setup.ini");
     script.Load();
     // Stands in for the path macros: %APP% is the only one.

@@ -21,13 +21,11 @@ class ProgramStartTest : public ::testing::Test {
     ASSERT_EQ(platform::ForceDirectories("C:\\jobs"), platform::error::kSuccess);
     ASSERT_EQ(platform::SetCurrentFolder("C:\\jobs"), platform::error::kSuccess);
   }
-  void TearDown() override {
-    SetMessagePump({});
-    StopWaitingForProgram = false;
-  }
+  void TearDown() override { SetMessagePump({}); }
   bool Exists(const std::string& name) const { return fs::exists(state_.Native("drive_c/jobs/" + name)); }
 
   testsupport::TempState state_;
+  bool stopWaiting_ = false;
 };
 
 // Marks that it runs, then waits for the file "release" and marks its end. It also ends
@@ -41,30 +39,30 @@ TEST_F(ProgramStartTest, WaitsUntilTheProgramEnds) {
     if (++pumped == 1) state_.WriteNative("drive_c/jobs/release", "");
     return true;
   });
-  StopWaitingForProgram = true;  // left over from an earlier wait: cleared
-  EXPECT_TRUE(StartProgramAndWait(kWaitsForRelease));
+  stopWaiting_ = true;  // left over from an earlier wait: cleared
+  EXPECT_TRUE(StartProgramAndWait(kWaitsForRelease, stopWaiting_));
   EXPECT_TRUE(Exists("ended"));
   EXPECT_GT(pumped, 0);
 }
 
 TEST_F(ProgramStartTest, StopWaitingEndsTheWaitNotTheProgram) {
   SetMessagePump([&] {
-    if (Exists("running")) StopWaitingForProgram = true;
+    if (Exists("running")) stopWaiting_ = true;
     return true;
   });
-  EXPECT_TRUE(StartProgramAndWait(kWaitsForRelease));
-  EXPECT_TRUE(StopWaitingForProgram);
+  EXPECT_TRUE(StartProgramAndWait(kWaitsForRelease, stopWaiting_));
+  EXPECT_TRUE(stopWaiting_);
   EXPECT_FALSE(Exists("ended"));  // still waiting for its release
 }
 
 TEST_F(ProgramStartTest, AnEndingApplicationEndsTheWait) {
   SetMessagePump([&] { return !Exists("running"); });
-  EXPECT_TRUE(StartProgramAndWait(kWaitsForRelease));
+  EXPECT_TRUE(StartProgramAndWait(kWaitsForRelease, stopWaiting_));
   EXPECT_FALSE(Exists("ended"));
 }
 
 TEST_F(ProgramStartTest, WithoutPumpTheWaitLastsUntilTheEnd) {
-  EXPECT_TRUE(StartProgramAndWait("sh -c \"sleep 0.05; touch ended; exit 4\""));
+  EXPECT_TRUE(StartProgramAndWait("sh -c \"sleep 0.05; touch ended; exit 4\"", stopWaiting_));
   EXPECT_TRUE(Exists("ended"));
 }
 
@@ -72,7 +70,7 @@ TEST_F(ProgramStartTest, ProgramsThatCannotStart) {
   state_.WriteNative("drive_c/jobs/notes.txt", "not a program");
   for (const char* line : {"C:\\jobs\\missing", "no-such-program-anywhere /x", "C:\\jobs\\notes.txt", ""}) {
     EXPECT_FALSE(StartProgram(line)) << line;
-    EXPECT_FALSE(StartProgramAndWait(line)) << line;
+    EXPECT_FALSE(StartProgramAndWait(line, stopWaiting_)) << line;
   }
 }
 
@@ -84,10 +82,10 @@ TEST_F(ProgramStartTest, StartWithoutWaiting) {
   EXPECT_TRUE(StartProgram(kWaitsForRelease));
   SetMessagePump({});
   // The program runs on its own and waits for its release.
-  ASSERT_TRUE(StartProgramAndWait("sh -c \"while [ ! -e running ]; do sleep 0.01; done\""));
+  ASSERT_TRUE(StartProgramAndWait("sh -c \"while [ ! -e running ]; do sleep 0.01; done\"", stopWaiting_));
   EXPECT_FALSE(Exists("ended"));
   state_.WriteNative("drive_c/jobs/release", "");
-  ASSERT_TRUE(StartProgramAndWait("sh -c \"while [ ! -e ended ]; do sleep 0.01; done\""));
+  ASSERT_TRUE(StartProgramAndWait("sh -c \"while [ ! -e ended ]; do sleep 0.01; done\"", stopWaiting_));
 }
 
 }  // namespace

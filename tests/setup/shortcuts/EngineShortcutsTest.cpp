@@ -33,8 +33,8 @@ class EngineShortcutsTest : public shortcuttest::ShortcutFixture {
 
   // A silent engine at the shortcut step of an installation whose option makes a
   // desktop shortcut, with the clean-up shortcut and an uninstall entry.
-  std::unique_ptr<setup::TSetupEngine> Engine() const {
-    auto engine = std::make_unique<setup::TSetupEngine>();
+  std::unique_ptr<setup::TSetupEngine> Engine() {
+    auto engine = std::make_unique<setup::TSetupEngine>(run_.Context());
     engine->Silent = true;
     engine->doLog = true;
     engine->NormalMainOptionList = std::make_unique<setup::TMainOptionList>();
@@ -45,7 +45,7 @@ class EngineShortcutsTest : public shortcuttest::ShortcutFixture {
     TGroupCmdRec& cleanUp = engine->CleanUpGrp.emplace();
     cleanUp.GroupName = "Norvane";
     cleanUp.Title = "Remove Norvane";
-    cleanUp.FileName = setup::JoinPath(setup::RunState().SystemPath, "setup");
+    cleanUp.FileName = setup::JoinPath(run_.Context().Run.SystemPath, "setup");
     cleanUp.Arguments = "/CleanUp";
     engine->GroupUpdate = true;
     engine->UninstallInfo.Key = "Norvane";
@@ -99,7 +99,7 @@ TEST_F(EngineShortcutsTest, ARecordThatCannotBeSavedIsReportedOnceAtTheShortcutS
   // The shortcuts are made and noted in memory; the save's reason is logged and the
   // record's write failure reported once.
   EXPECT_TRUE(Exists(Link(kUserDesktop, "Norvane")));
-  EXPECT_TRUE(setup::RunState().CleanUpWriteFailed);
+  EXPECT_TRUE(run_.Context().Run.CleanUpWriteFailed);
   const std::string log = Log(*engine);
   const std::string warning = core::Format(localisation::GetLanguageString(201), {"C:\\NORVANE\\CLEANUP.INI"});
   const std::size_t first = log.find(warning + "\r\n");

@@ -35,7 +35,7 @@ class RegisterUninstallTest : public shortcuttest::ShortcutFixture {
     const auto value = platform::RegistryReadValue(RootKey::kLocalMachine, setup::UninstallKeyPath("Norvane"), name);
     return value ? std::optional<std::string>(value->text) : std::nullopt;
   }
-  static std::vector<std::string> RecordSection() { return setup::CleanUpRecord()->SectionValues("Uninstall"); }
+  std::vector<std::string> RecordSection() { return run_.Context().CleanUpRecord.get()->SectionValues("Uninstall"); }
 
   static inline const std::vector<std::string> kRecorded = {"Key=Norvane", "DisplayString=Norvane 2.0",
                                                             "Publisher=Firm", "UnInstallString=C:\\NORVANE\\setup /CleanUp"};
@@ -43,7 +43,7 @@ class RegisterUninstallTest : public shortcuttest::ShortcutFixture {
 
 TEST_F(RegisterUninstallTest, WritesTheRegistryFormAndTheRecordSection) {
   TUnInstallInfo entry = Entry();
-  EXPECT_EQ(Register(entry, setup::CleanUpRecord()), platform::error::kSuccess);
+  EXPECT_EQ(Register(entry, run_.Context().CleanUpRecord.get()), platform::error::kSuccess);
   EXPECT_EQ(entry.UninstallString, "C:\\NORVANE\\setup /CleanUp");
   EXPECT_EQ(Value("DisplayName"), "Norvane 2.0");
   EXPECT_EQ(Value("Publisher"), "Firm");
@@ -57,7 +57,7 @@ TEST_F(RegisterUninstallTest, WritesTheRegistryFormAndTheRecordSection) {
   EXPECT_EQ(RecordSection(), kRecorded);
 
   // Registered again, the expanded text stays as it is.
-  EXPECT_EQ(Register(entry, setup::CleanUpRecord()), platform::error::kSuccess);
+  EXPECT_EQ(Register(entry, run_.Context().CleanUpRecord.get()), platform::error::kSuccess);
   EXPECT_EQ(Value("Uninstallstring"), "C:\\NORVANE\\setup /CleanUp");
   EXPECT_EQ(RecordSection(), kRecorded);
 }
@@ -66,14 +66,14 @@ TEST_F(RegisterUninstallTest, WithoutARecordOnlyTheRegistry) {
   TUnInstallInfo entry = Entry();
   EXPECT_EQ(Register(entry, nullptr), platform::error::kSuccess);
   EXPECT_EQ(Value("DisplayName"), "Norvane 2.0");
-  EXPECT_FALSE(setup::CleanUpRecord()->SectionExists("Uninstall"));
+  EXPECT_FALSE(run_.Context().CleanUpRecord.get()->SectionExists("Uninstall"));
 }
 
 // A key that cannot be made is a failure the caller hears of; the record keeps the entry.
 TEST_F(RegisterUninstallTest, AKeyThatCannotBeMadeLeavesOnlyTheRecord) {
   state.WriteNative("registry", "a file where the registry's folder belongs");
   TUnInstallInfo entry = Entry();
-  EXPECT_NE(Register(entry, setup::CleanUpRecord()), platform::error::kSuccess);
+  EXPECT_NE(Register(entry, run_.Context().CleanUpRecord.get()), platform::error::kSuccess);
   EXPECT_FALSE(platform::RegistryKeyExists(RootKey::kLocalMachine, setup::UninstallKeyPath("Norvane")));
   // The text is expanded only on its way into the registry.
   EXPECT_EQ(entry.UninstallString, "%SYSDIR%\\setup /CleanUp");
@@ -87,7 +87,7 @@ TEST_F(RegisterUninstallTest, AValueTheRegistryRefusesIsReportedAndTheKeyStillRe
   ASSERT_EQ(platform::SetFileAttributes(Drive("registry/HKEY_LOCAL_MACHINE.reg"), platform::attr::kReadOnly),
             platform::error::kSuccess);
   TUnInstallInfo entry = Entry();
-  EXPECT_EQ(Register(entry, setup::CleanUpRecord()), platform::error::kAccessDenied);
+  EXPECT_EQ(Register(entry, run_.Context().CleanUpRecord.get()), platform::error::kAccessDenied);
   EXPECT_EQ(Value("DisplayName"), std::nullopt);
   EXPECT_EQ(RecordSection(), kRecorded);
 }

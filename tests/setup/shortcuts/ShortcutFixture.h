@@ -37,18 +37,14 @@ class ShortcutFixture : public macrotest::MacroFixture {
     for (const char* folder : {kUserDesktop, kCommonDesktop, "drive_c/norvane/bin"})
       std::filesystem::create_directories(state.Native(folder));
     state.WriteNative("drive_c/norvane/bin/nv", "program");
-    setup::RunState().SystemPath = "C:\\NORVANE";
+    run_.Context().Run.SystemPath = "C:\\NORVANE";
     UseEnglish();
   }
-  ~ShortcutFixture() override {
-    setup::CloseCleanUpRecord(nullptr, false);
-  }
-
   // Opens a new, empty CLEANUP.INI in the installation folder as the clean-up record.
   void OpenNewRecord() {
     setup::CloseCleanUpRecord(nullptr, false);
     std::filesystem::remove(state.Native("drive_c/norvane/CLEANUP.INI"));
-    setup::TSetupEngine engine;
+    setup::TSetupEngine engine(run_.Context());
     setup::OpenCleanUpRecord(engine);
   }
 
@@ -142,8 +138,8 @@ class ShortcutFixture : public macrotest::MacroFixture {
 
   // The shortcuts the open clean-up record notes: each folder of "Quil CleanUp Groups"
   // joined with every name of the section named by it.
-  static std::vector<std::string> NotedLinks() {
-    const core::MemIniFile* record = setup::CleanUpRecord();
+  std::vector<std::string> NotedLinks() {
+    const core::MemIniFile* record = run_.Context().CleanUpRecord.get();
     std::vector<std::string> noted;
     if (!record) return noted;
     for (const std::string& folder : record->KeyNames("Quil CleanUp Groups"))

@@ -142,7 +142,7 @@ TEST_F(UpdateProgramGroupsTest, EachRunModeRunsItsOwnCommands) {
     SCOPED_TRACE(static_cast<int>(c.runMode));
     std::filesystem::remove_all(state.Native(kUserDesktop));
     std::filesystem::create_directories(state.Native(kUserDesktop));
-    setup::RunState().RunMode = c.runMode;
+    run_.Context().Run.RunMode = c.runMode;
     setup::TMainOptionList options;
     AddMainOption(options, {1}, {{Desktop("Option", "UserDefine1=0\n")}});
     TGroupCmdRec cleanUp = Desktop("Remove Norvane", "UserDefine1=0\n");
