@@ -163,7 +163,8 @@ void WriteProductEntries(TSetupEngine& engine, const std::string& setupName, con
     CleanUpWriteString(engine, "AppTest", key, script.ReadString("AppTest", key, ""));
   // Like every note, the uninstall records go on after a failed save: the next save may
   // succeed, and a record without them could not run the uninstallers.
-  if (core::MemIniFile* record = engine.Context().CleanUpRecord.get()) MergeUninstallExternals(record, engine.UninstallExternals);
+  if (core::MemIniFile* record = engine.Context().CleanUpRecord.get())
+    MergeUninstallExternals(record, engine.UninstallExternals);
 }
 
 // Waits for the sub-option's archive; false when the installation is to stop. A silent
