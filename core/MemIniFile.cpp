@@ -65,7 +65,10 @@ void MemIniFile::IndexKeys(const Section& section) const {
 
 const MemIniFile::Section& MemIniFile::Parsed(const Section& section) const {
   if (!section.unparsed) return section;
-  ForEachLine(View(*section.unparsed), TextEncoding::kUtf8, [&](const RawLine& raw) {
+  // One line per line break at most: the lines are stored without regrowing.
+  const std::string_view text = View(*section.unparsed);
+  section.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  ForEachLine(text, TextEncoding::kUtf8, [&](const RawLine& raw) {
     const std::string_view line = Trim(raw.content);
     if (line.empty() || line.front() == ';') return;
     Line parsed;

@@ -7,7 +7,10 @@
 // read-only attribute itself, as Windows does, even for a privileged user.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,8 +122,12 @@ class FolderEntries {
   static constexpr std::size_t kNoVariant = static_cast<std::size_t>(-1);
 
   bool List();
+  // Ends a deletion whose first attempt by the given name failed with the system's
+  // error (0: none).
+  ErrorCode FinishDelete(const std::string& name, int systemError);
   void Forget(const std::string& storedName);
 
+  friend class FileDeleter;
   std::intptr_t handle_ = -1;  // folder descriptor or HANDLE
   std::string native_;
   bool listed_ = false;
@@ -128,6 +135,44 @@ class FolderEntries {
   // thousand files is listed without an allocation per name.
   std::vector<Listed> entries_;
   NoCaseIndex byName_;  // the first entry of each name
+};
+
+// Deletes batches of files, each as FolderEntries::DeleteFile does, on a helper thread
+// while the caller gathers the next batch; the caller lends a hand with what is left
+// when it asks for the results. Removing many files is mostly the system's work, which
+// so runs beside the program's own.
+class FileDeleter {
+ public:
+  struct Deletion {
+    std::shared_ptr<FolderEntries> folder;  // the listing that finds the file, kept open
+    std::string name;                       // plain name
+    ErrorCode result = error::kSuccess;
+  };
+
+  FileDeleter() = default;
+  FileDeleter(const FileDeleter&) = delete;
+  FileDeleter& operator=(const FileDeleter&) = delete;
+  ~FileDeleter() { Finish(); }
+
+  // Starts on a batch; the batch started before must be finished.
+  void Start(std::vector<Deletion> batch);
+  // Completes the batch in work, if any, and tells its listings and the path view on
+  // this thread; the deletions with their results, in order. The same file named twice
+  // is deleted once; the other gives kFileNotFound.
+  std::vector<Deletion> Finish();
+
+ private:
+  // Deletes runs of neighbouring files until none is left: the helper takes them from
+  // the front, the caller from the back, so that the two mostly work in different
+  // folders and do not wait for each other's folder lock.
+  void Work(bool fromFront);
+
+  std::vector<Deletion> batch_;
+  std::vector<int> failures_;  // each deletion's first attempt: the system's error
+  std::mutex claims_;
+  std::size_t front_ = 0;  // the deletions in [front_, back_) are not yet taken
+  std::size_t back_ = 0;
+  std::jthread helper_;
 };
 
 // Whole-file reading and atomic replacement (temporary file, fsync, rename). A save

@@ -33,7 +33,7 @@ ErrorCode OpenError(const std::string& native) {
   return errno == ENOENT ? posix::MissingFileError(native) : posix::ErrorFromErrno(errno);
 }
 
-ErrorCode CopyContents(int from, int to) {
+ErrorCode ReadWriteContents(int from, int to) {
   char buffer[1 << 16];
   for (;;) {
     const ssize_t length = ::read(from, buffer, sizeof buffer);
@@ -48,10 +48,28 @@ ErrorCode CopyContents(int from, int to) {
   }
 }
 
+// The system copies a regular file's bytes without passing them through the program
+// (and shares the blocks where the file system can); whatever it cannot copy, as
+// between some file systems, is read and written from where it stopped.
+ErrorCode CopyContents(int from, const struct stat& source, int to) {
+  off_t copied = 0;
+  while (S_ISREG(source.st_mode) && copied < source.st_size) {
+    const ssize_t length =
+        ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(source.st_size - copied), 0);
+    if (length > 0) {
+      copied += length;
+      continue;
+    }
+    if (length < 0 && errno == EINTR) continue;
+    break;  // the read and write below meet the same failure and tell which side it was
+  }
+  return ReadWriteContents(from, to);
+}
+
 // Copies into an open temporary file: contents, then the source's extended
 // attributes, last-write time and (last, since it may forbid writing) mode.
 ErrorCode CopyInto(int source, const std::string& sourceNative, const struct stat& sourceStatus, int temporary) {
-  if (const ErrorCode e = CopyContents(source, temporary); e != error::kSuccess) return e;
+  if (const ErrorCode e = CopyContents(source, sourceStatus, temporary); e != error::kSuccess) return e;
   posix::CopyExtendedAttributes(sourceNative, temporary);
   const timespec times[2] = {sourceStatus.st_atim, sourceStatus.st_mtim};
   if (::futimens(temporary, times) != 0 || ::fchmod(temporary, sourceStatus.st_mode & 07777) != 0)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include "platform/CaseFold.h"
 #include "platform/FileSystem.h"
@@ -23,6 +25,16 @@ bool IsListedFolder(int folder, const dirent& entry) {
   struct stat st {};
   return ::fstatat(folder, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
+
+// Below this many files a helper thread costs more than it saves.
+constexpr std::size_t kHelperThreshold = 256;
+// The deletions a thread takes at a time: neighbours, which mostly share their folder.
+constexpr std::size_t kChunk = 32;
+// A deletion no thread has tried yet.
+constexpr int kNotTried = -1;
+
+// Unlinks an entry of the folder; the system's error, 0 when it went.
+int Unlink(int folder, const std::string& name) { return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errno; }
 
 // A name of an entry in the folder itself; a NUL would cut it short.
 bool IsPlainName(std::string_view name) {
@@ -90,21 +102,65 @@ std::optional<FolderEntries::Entry> FolderEntries::Find(const std::string& name)
 ErrorCode FolderEntries::DeleteFile(const std::string& name) {
   if (!IsOpen()) return error::kPathNotFound;
   if (!IsPlainName(name)) return error::kFileNotFound;
-  const int fd = static_cast<int>(handle_);
-  std::string stored = name;
   // The file's mode does not matter to unlink: a read-only file goes as well.
-  if (::unlinkat(fd, stored.c_str(), 0) != 0) {
-    if (errno == EISDIR) return error::kFileNotFound;
-    if (errno != ENOENT) return posix::ErrorFromErrno(errno);
+  return FinishDelete(name, Unlink(static_cast<int>(handle_), name));
+}
+
+ErrorCode FolderEntries::FinishDelete(const std::string& name, int systemError) {
+  std::string stored = name;
+  if (systemError != 0) {
+    if (systemError == EISDIR) return error::kFileNotFound;
+    if (systemError != ENOENT) return posix::ErrorFromErrno(systemError);
     const std::optional<Entry> variant = Find(name);
     if (!variant || variant->folder || variant->name == name) return error::kFileNotFound;
     stored = variant->name;
-    if (::unlinkat(fd, stored.c_str(), 0) != 0)
-      return errno == ENOENT || errno == EISDIR ? error::kFileNotFound : posix::ErrorFromErrno(errno);
+    if (const int again = Unlink(static_cast<int>(handle_), stored); again != 0)
+      return again == ENOENT || again == EISDIR ? error::kFileNotFound : posix::ErrorFromErrno(again);
   }
   Forget(stored);
   posix::NoteEntryRemoved(native_, stored);
   return error::kSuccess;
+}
+
+void FileDeleter::Start(std::vector<Deletion> batch) {
+  batch_ = std::move(batch);
+  failures_.assign(batch_.size(), kNotTried);
+  front_ = 0;
+  back_ = batch_.size();
+  if (batch_.size() >= kHelperThreshold && std::thread::hardware_concurrency() > 1)
+    helper_ = std::jthread([this] { Work(true); });
+}
+
+void FileDeleter::Work(bool fromFront) {
+  for (;;) {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    {
+      const std::lock_guard<std::mutex> claim(claims_);
+      const std::size_t run = std::min(kChunk, back_ - front_);
+      if (run == 0) return;
+      begin = fromFront ? front_ : back_ - run;
+      end = begin + run;
+      (fromFront ? front_ : back_) = fromFront ? end : begin;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      const Deletion& deletion = batch_[i];
+      if (deletion.folder->IsOpen() && IsPlainName(deletion.name))
+        failures_[i] = Unlink(static_cast<int>(deletion.folder->handle_), deletion.name);
+    }
+  }
+}
+
+std::vector<FileDeleter::Deletion> FileDeleter::Finish() {
+  Work(false);
+  if (helper_.joinable()) helper_.join();
+  for (std::size_t i = 0; i < batch_.size(); ++i) {
+    Deletion& deletion = batch_[i];
+    deletion.result = failures_[i] == kNotTried ? deletion.folder->DeleteFile(deletion.name)
+                                                : deletion.folder->FinishDelete(deletion.name, failures_[i]);
+  }
+  failures_.clear();
+  return std::exchange(batch_, {});
 }
 
 void FolderEntries::Forget(const std::string& storedName) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/Text.h"
@@ -86,7 +87,8 @@ class TNameFolders {
     bool allowed = false;    // the name's folder part leads through no link
     bool holdsKept = false;  // a file the run keeps may lie in it
     bool missing = false;    // nothing of it is left, as after an earlier clean-up
-    std::unique_ptr<platform::FolderEntries> entries;
+    // Shared with the deletions that wait for their batch, which may outlive the entry.
+    std::shared_ptr<platform::FolderEntries> entries;
   };
 
   // keptFolders: the identities of the folders that hold the files the run keeps.
@@ -115,7 +117,7 @@ class TNameFolders {
     if (!folder.allowed) return folder;
     const std::string path = JoinPath(folder_, part);
     folder.holdsKept = std::find(keptFolders_.begin(), keptFolders_.end(), FolderIdentity(path)) != keptFolders_.end();
-    folder.entries = std::make_unique<platform::FolderEntries>(path);
+    folder.entries = std::make_shared<platform::FolderEntries>(path);
     folder.missing = !folder.entries->IsOpen() && !platform::DirectoryExists(path);
     return folder;
   }
@@ -175,9 +177,18 @@ class TCleanUpRun {
   // Deletes the folder's files with their backups; false when the user stopped.
   bool DeleteFolderFiles(const std::string& folder, const std::vector<std::string>& names);
   // One recorded name of a folder, found in the listing of the folder that holds it
-  // and deleted through it (by its path when that folder cannot be listed).
-  void DeleteRecordedFile(const TNameFolders::TNameFolder& holder, const std::string& folder,
+  // and deleted through it with a batch (by its path when that folder cannot be
+  // listed); false when the user stopped.
+  bool DeleteRecordedFile(const TNameFolders::TNameFolder& holder, const std::string& folder,
                           const std::string& name);
+  // Once the batch in work is done and reported, hands over the gathered one; false
+  // when the user stopped meanwhile, which drops the gathered batch.
+  bool PassBatch();
+  // Shows each file of the batch in work that existed, in order, and reports those
+  // that stayed.
+  void ReportBatch();
+  // Deletes and reports every batch; false when the user stopped.
+  bool DeleteBatches();
   // When the file exists: shows it and deletes it, unless the run needs it (the
   // program, the record in use, the language module, what goes last); a failure is
   // reported.
@@ -215,6 +226,13 @@ class TCleanUpRun {
   bool recordedFileLeft_ = false;
   std::unordered_set<std::string> errorTexts_;
   std::unordered_set<std::string> reportedFolders_;
+  // Recorded files are deleted in batches while the next batch is gathered; a stop
+  // ends the loop once the batch in work is done.
+  static constexpr std::size_t kBatchSize = 1024;
+  platform::FileDeleter deleter_;
+  std::vector<platform::FileDeleter::Deletion> gathered_;
+  std::vector<std::string> gatheredShown_;  // each gathered file as shown
+  std::vector<std::string> inWorkShown_;    // each file of the batch in work as shown
 };
 
 TCleanUpRun::TCleanUpRun(TSetupEngine& engine)
@@ -291,12 +309,13 @@ std::vector<std::string> TCleanUpRun::MatchingFiles(const std::string& folder, c
 // The section's names with each mask replaced by its first match and the further
 // matches appended; a mask without match is dropped. A stop leaves the rest as listed.
 std::vector<std::string> TCleanUpRun::CleanUpFileList(const std::string& key, const std::string& folder) {
-  const std::vector<std::string> keys = record_.KeyNames(key);
+  std::vector<std::string> keys = record_.KeyNames(key);
   std::vector<std::string> list;
+  list.reserve(keys.size());
   std::vector<std::string> appended;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i].find('*') == std::string::npos) {
-      list.push_back(keys[i]);
+      list.push_back(std::move(keys[i]));
     } else {
       const std::vector<std::string> matches = MatchingFiles(folder, keys[i]);
       if (!matches.empty()) {
@@ -320,32 +339,65 @@ bool TCleanUpRun::DeleteFolderFiles(const std::string& folder, const std::vector
     if (!TCleanUpGuard::StaysInFolder(name)) continue;
     const TNameFolders::TNameFolder& holder = folders.For(name);
     if (!holder.allowed || holder.missing) continue;
-    DeleteRecordedFile(holder, folder, name);
-    if (Stopped()) return false;
+    if (!DeleteRecordedFile(holder, folder, name)) return false;
     // The folder's listing tells whether there is a backup, without a call per file.
     const std::string backup = BackupName(name);
-    if (!holder.entries->IsOpen() || holder.entries->Find(FileNamePart(kFileName, backup)))
-      DeleteRecordedFile(holder, folder, backup);
-    if (Stopped()) return false;
+    if ((!holder.entries->IsOpen() || holder.entries->Find(FileNamePart(kFileName, backup))) &&
+        !DeleteRecordedFile(holder, folder, backup))
+      return false;
+    if (gathered_.size() >= kBatchSize && !PassBatch()) return false;
+  }
+  return DeleteBatches();
+}
+
+bool TCleanUpRun::DeleteRecordedFile(const TNameFolders::TNameFolder& holder, const std::string& folder,
+                                     const std::string& name) {
+  const std::string file = JoinPath(folder, name);
+  const std::shared_ptr<platform::FolderEntries>& entries = holder.entries;
+  const bool kept = entries->IsOpen() && holder.holdsKept && IsKeptFile(file);
+  if (entries->IsOpen() && !kept) {
+    gathered_.push_back({entries, FileNamePart(kFileName, name)});
+    gatheredShown_.push_back(file);
+    return true;
+  }
+  // What is not deleted with a batch waits for the batches, so that files are shown in
+  // order.
+  if (!DeleteBatches()) return false;
+  if (!entries->IsOpen()) {
+    DeleteCleanUpFile(file);
+  } else if (const auto entry = entries->Find(FileNamePart(kFileName, name)); entry && !entry->folder) {
+    Show(1, file, smCleanUpFile);
   }
   return true;
 }
 
-void TCleanUpRun::DeleteRecordedFile(const TNameFolders::TNameFolder& holder, const std::string& folder,
-                                     const std::string& name) {
-  const std::string file = JoinPath(folder, name);
-  platform::FolderEntries& entries = *holder.entries;
-  if (!entries.IsOpen()) return DeleteCleanUpFile(file);
-  const std::string fileName = FileNamePart(kFileName, name);
-  if (holder.holdsKept && IsKeptFile(file)) {
-    if (const auto entry = entries.Find(fileName); entry && !entry->folder) Show(1, file, smCleanUpFile);
-    return;
+bool TCleanUpRun::PassBatch() {
+  ReportBatch();
+  if (Stopped()) {
+    gathered_.clear();
+    gatheredShown_.clear();
+    return false;
   }
-  // A file's existence is learnt from its deletion; nothing, or a folder, is no file.
-  const platform::ErrorCode deleted = entries.DeleteFile(fileName);
-  if (deleted == platform::error::kFileNotFound) return;
-  Show(1, file, smCleanUpFile);
-  if (deleted != platform::error::kSuccess) DeleteWithoutAttributes(file, file);
+  deleter_.Start(std::exchange(gathered_, {}));
+  inWorkShown_ = std::exchange(gatheredShown_, {});
+  return true;
+}
+
+void TCleanUpRun::ReportBatch() {
+  const std::vector<platform::FileDeleter::Deletion> done = deleter_.Finish();
+  for (std::size_t i = 0; i < done.size(); ++i) {
+    // A file's existence is learnt from its deletion; nothing, or a folder, is no file.
+    if (done[i].result == platform::error::kFileNotFound) continue;
+    Show(1, inWorkShown_[i], smCleanUpFile);
+    if (done[i].result != platform::error::kSuccess) DeleteWithoutAttributes(inWorkShown_[i], inWorkShown_[i]);
+  }
+  inWorkShown_.clear();
+}
+
+bool TCleanUpRun::DeleteBatches() {
+  if (!PassBatch()) return false;
+  ReportBatch();
+  return !Stopped();
 }
 
 void TCleanUpRun::DeleteRecordedFiles() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,51 @@ TEST(FolderEntries, DeletesFilesAndLinksButNoFolders) {
   EXPECT_TRUE(entries.Find("Sub").has_value());
   EXPECT_TRUE(DirectoryExists("C:\\F\\Sub"));
   EXPECT_EQ(state.ReadNative("drive_c/target.txt"), "kept");
+}
+
+// A batch over two folders, large enough for the helper thread, gives each deletion the
+// result DeleteFile would give it, in order; the listings learn of it once it is finished.
+TEST(FolderEntries, DeletesBatchesAsOneByOne) {
+  TempState state;
+  constexpr int kFiles = 600;
+  for (int i = 0; i < kFiles; ++i) {
+    state.WriteNative("drive_c/a/" + std::to_string(i) + ".dat", "");
+    state.WriteNative("drive_c/b/" + std::to_string(i) + ".dat", "");
+  }
+  fs::create_directories(state.Native("drive_c/a/Sub"));
+  state.WriteNative("drive_c/b/Mixed.TXT", "");
+  const auto a = std::make_shared<FolderEntries>("C:\\a");
+  const auto b = std::make_shared<FolderEntries>("C:\\b");
+  const auto missing = std::make_shared<FolderEntries>("C:\\missing");
+  std::vector<FileDeleter::Deletion> batch;
+  for (int i = 0; i < kFiles; ++i) {
+    batch.push_back({a, std::to_string(i) + ".dat"});
+    batch.push_back({b, std::to_string(i) + ".dat"});
+  }
+  const struct {
+    std::shared_ptr<FolderEntries> folder;
+    const char* name;
+    ErrorCode result;
+  } odd[] = {
+      {b, "mixed.txt", error::kSuccess},    {b, "MIXED.txt", error::kFileNotFound},  // once only
+      {a, "0.dat", error::kFileNotFound},   {a, "Sub", error::kFileNotFound},
+      {a, "none", error::kFileNotFound},    {a, "..", error::kFileNotFound},
+      {missing, "x", error::kPathNotFound},
+  };
+  for (const auto& c : odd) batch.push_back({c.folder, c.name});
+
+  FileDeleter deleter;
+  deleter.Start(std::move(batch));
+  const std::vector<FileDeleter::Deletion> done = deleter.Finish();
+
+  ASSERT_EQ(done.size(), 2 * kFiles + std::size(odd));
+  for (std::size_t i = 0; i < 2 * kFiles; ++i) ASSERT_EQ(done[i].result, error::kSuccess) << done[i].name;
+  for (std::size_t i = 0; i < std::size(odd); ++i) EXPECT_EQ(done[2 * kFiles + i].result, odd[i].result) << odd[i].name;
+  EXPECT_FALSE(b->Find("mixed.txt").has_value());
+  EXPECT_FALSE(FileExists("C:\\a\\599.dat"));
+  EXPECT_EQ(fs::directory_iterator(state.Native("drive_c/b")), fs::directory_iterator());
+  EXPECT_TRUE(DirectoryExists("C:\\a\\Sub"));
+  EXPECT_TRUE(deleter.Finish().empty()) << "nothing is in work";
 }
 
 TEST(FolderEntries, OpensNoLinkAndNothingMissing) {

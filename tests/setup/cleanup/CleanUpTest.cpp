@@ -276,13 +276,20 @@ TEST_F(CleanUpTest, RunsUninstallersFirst) {
   EXPECT_FALSE(Exists("INST"));
 }
 
-// Stop ends the file loops; folders, shortcuts and the registration are handled all
-// the same.
+// Stop ends the file loops within a batch of deletions: every file shown is gone, every
+// other stays; folders, shortcuts and the registration are handled all the same.
 TEST_F(CleanUpTest, StopEndsTheFileLoopsOnly) {
-  for (const char* file : {"INST/A.TXT", "INST/B.TXT", "INST/C.TXT", "users/me/Desktop/Demo.desktop"}) File(file);
+  constexpr int kFiles = 3000;  // more than one batch
+  const auto nameOf = [](int i) { return "F" + std::to_string(10000 + i).substr(1) + ".TXT"; };
+  std::string record = "[Quil CleanUp Directories]\nC:\\INST=1\n[C:\\INST]\n";
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = nameOf(i);
+    File("INST/" + name);
+    record += name + "=\n";
+  }
+  File("users/me/Desktop/Demo.desktop");
   ASSERT_EQ(platform::RegistryWriteString(kMachine, kUninstallList + "Demo", "DisplayName", "Demo"), 0u);
-  Record("[Quil CleanUp Directories]\nC:\\INST=1\n[C:\\INST]\nA.TXT=\nB.TXT=\nC.TXT=\n"
-         "[Quil CleanUp Groups]\nC:\\users\\me\\Desktop\\=\n[C:\\users\\me\\Desktop\\]\nDemo.desktop=\n"
+  Record(record + "[Quil CleanUp Groups]\nC:\\users\\me\\Desktop\\=\n[C:\\users\\me\\Desktop\\]\nDemo.desktop=\n"
          "[Uninstall]\nKey=Demo\n");
   onUpdate_ = [](setup::TSetupEngine& engine) {
     if (engine.StepMessage() == setup::smCleanUpFile) engine.StopCleanUp = true;
@@ -290,10 +297,15 @@ TEST_F(CleanUpTest, StopEndsTheFileLoopsOnly) {
 
   const setup::TSetupEngine& engine = RunCleanUp();
 
-  EXPECT_EQ(ShownItems(setup::smCleanUpFile), Strings{"C:\\INST\\A.TXT"});
+  const Strings shown = ShownItems(setup::smCleanUpFile);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_LT(shown.size(), static_cast<std::size_t>(kFiles)) << "the stop ended the loop";
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = nameOf(i);
+    const bool wasShown = std::find(shown.begin(), shown.end(), "C:\\INST\\" + name) != shown.end();
+    ASSERT_NE(Exists("INST/" + name), wasShown) << name;
+  }
   EXPECT_TRUE(Exists("INST/CLEANUP.INI")) << "the record stays for the next attempt";
-  EXPECT_TRUE(Exists("INST/B.TXT"));
-  EXPECT_TRUE(Exists("INST/C.TXT"));
   EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
   EXPECT_FALSE(Exists("users/me/Desktop/Demo.desktop"));
   EXPECT_FALSE(platform::RegistryKeyExists(kMachine, kUninstallList + "Demo"));
