@@ -102,20 +102,28 @@ TEST(FolderEntries, DeletesBatchesAsOneByOne) {
     const char* name;
     ErrorCode result;
   } odd[] = {
-      {b, "mixed.txt", error::kSuccess},    {b, "MIXED.txt", error::kFileNotFound},  // once only
-      {a, "0.dat", error::kFileNotFound},   {a, "Sub", error::kFileNotFound},
-      {a, "none", error::kFileNotFound},    {a, "..", error::kFileNotFound},
-      {missing, "x", error::kPathNotFound},
+      {b, "mixed.txt", error::kSuccess},  {b, "MIXED.txt", error::kFileNotFound},  // once only
+      {a, "Sub", error::kFileNotFound},   {a, "none", error::kFileNotFound},
+      {a, "..", error::kFileNotFound},    {missing, "x", error::kPathNotFound},
   };
   for (const auto& c : odd) batch.push_back({c.folder, c.name});
+  batch.push_back({a, "599.dat"});  // named twice, far apart: deleted once, by either
 
   FileDeleter deleter;
   deleter.Start(std::move(batch));
   const std::vector<FileDeleter::Deletion> done = deleter.Finish();
 
-  ASSERT_EQ(done.size(), 2 * kFiles + std::size(odd));
-  for (std::size_t i = 0; i < 2 * kFiles; ++i) ASSERT_EQ(done[i].result, error::kSuccess) << done[i].name;
+  ASSERT_EQ(done.size(), 2 * kFiles + std::size(odd) + 1);
+  const std::size_t twice = 2 * kFiles - 2;  // a's 599.dat
+  for (std::size_t i = 0; i < 2 * kFiles; ++i) {
+    if (i == twice) continue;
+    ASSERT_EQ(done[i].result, error::kSuccess) << done[i].name;
+  }
   for (std::size_t i = 0; i < std::size(odd); ++i) EXPECT_EQ(done[2 * kFiles + i].result, odd[i].result) << odd[i].name;
+  const ErrorCode first = done[twice].result;
+  const ErrorCode second = done.back().result;
+  EXPECT_TRUE((first == error::kSuccess) != (second == error::kSuccess)) << first << " " << second;
+  EXPECT_EQ(first == error::kSuccess ? second : first, error::kFileNotFound);
   EXPECT_FALSE(b->Find("mixed.txt").has_value());
   EXPECT_FALSE(FileExists("C:\\a\\599.dat"));
   EXPECT_EQ(fs::directory_iterator(state.Native("drive_c/b")), fs::directory_iterator());
