@@ -24,15 +24,24 @@ bool KeyChanges(const TRow& upper, const TRow& lower, int sortColumn) {
   return a != b && !a.empty() && !b.empty();
 }
 
+// A cell in double quotes, a quotation mark inside it doubled, so that a reader finds
+// the cell's end where it is and the row keeps its number of cells.
+void AppendQuoted(std::string& text, const std::string& cell) {
+  text += '"';
+  for (const char c : cell) {
+    if (c == '"') text += '"';
+    text += c;
+  }
+  text += '"';
+}
+
 bool WriteTextFile(const std::string& fileName, const TGrid& grid, char separator, int sortColumn, bool split) {
   const std::size_t columns = grid.empty() ? 0 : grid.front().size();
   std::string text;
   for (std::size_t r = 0; r < grid.size(); ++r) {
     for (std::size_t c = 0; c < columns; ++c) {
       if (c > 0) text += separator;
-      text += '"';
-      text += CellAt(grid[r], static_cast<int>(c));
-      text += '"';
+      AppendQuoted(text, CellAt(grid[r], static_cast<int>(c)));
     }
     text += "\r\n";
     // Every pair of neighbouring rows is checked, the last one too, so that the last

@@ -20,10 +20,10 @@ inline constexpr int kXml = 5;
 // a text, CSV or XML file could not be written. Spreadsheet formats raise
 // EExcelNotInstalled: this build has no spreadsheet writer.
 //
-// Text and CSV: every cell in double quotes, one line per row ended by CR LF, in the
-// ANSI code page, or in UTF-8 with a byte-order mark when a cell holds a character the
-// code page cannot hold. With split, an empty line between rows whose cells in the
-// sort column differ and are both non-empty.
+// Text and CSV: every cell in double quotes (a quotation mark inside doubled), one line
+// per row ended by CR LF, in the ANSI code page, or in UTF-8 with a byte-order mark when
+// a cell holds a character the code page cannot hold. With split, an empty line between
+// rows whose cells in the sort column differ and are both non-empty.
 bool WriteGrid(const std::string& fileName, const TGrid& grid, int sortColumn, bool xmlHeader, int formatCode,
                bool split);
 

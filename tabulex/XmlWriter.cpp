@@ -71,15 +71,47 @@ class StringWriter : public pugi::xml_writer {
   std::string text;
 };
 
-// The declaration line, then the document's lines, each ended by CR LF.
+// The declaration line, then the document's lines, each ended by CR LF. A carriage
+// return of a cell is written as a character reference: a reader turns every line
+// break of the file into a line feed, so a cell's CR LF reads back as CR LF and its
+// line feed as a line feed.
 std::string DocumentText(const pugi::xml_document& document) {
   StringWriter writer;
   document.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration | pugi::format_no_empty_element_tags,
                 pugi::encoding_utf8);
   std::string text = std::string(kDeclaration) + "\r\n";
   for (const char c : writer.text) {
-    if (c == '\n') text += '\r';
-    text += c;
+    if (c == '\r') {
+      text += "&#13;";
+    } else if (c == '\n') {
+      text += "\r\n";
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// Whether XML 1.0 can hold the character at all, even as a reference.
+bool IsXmlChar(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// A cell's text with every character that XML 1.0 cannot hold (and every byte that is
+// no UTF-8) replaced by U+FFFD, the replacement character, so that every reader accepts
+// the file.
+std::string XmlCellText(const std::string& cell) {
+  std::string text;
+  text.reserve(cell.size());
+  for (std::size_t pos = 0; pos < cell.size();) {
+    const core::Utf8Step c = core::DecodeUtf8(cell, pos);
+    if (c.valid && IsXmlChar(c.value)) {
+      text.append(cell, pos, c.length);
+    } else {
+      text += "\xEF\xBF\xBD";
+    }
+    pos += c.length;
   }
   return text;
 }
@@ -114,7 +146,7 @@ bool WriteXmlFile(const std::string& fileName, const TGrid& grid, bool header) {
   if (header && !grid.empty()) {
     pugi::xml_node headerNode = root.append_child("Header");
     for (std::size_t c = 0; c < grid.front().size(); ++c) {
-      headerNode.append_child(("Column" + std::to_string(c)).c_str()).text().set(grid.front()[c].c_str());
+      headerNode.append_child(("Column" + std::to_string(c)).c_str()).text().set(XmlCellText(grid.front()[c]).c_str());
     }
     first = 1;
   }
@@ -124,7 +156,7 @@ bool WriteXmlFile(const std::string& fileName, const TGrid& grid, bool header) {
     if (row.size() > plugin.columns.size()) throw Exception("Can't write " + fileName + ": a column has no definition.");
     pugi::xml_node rowNode = data.append_child(plugin.xmlRowElement.c_str());
     for (std::size_t c = 0; c < row.size(); ++c) {
-      rowNode.append_child(plugin.columns[c].ColumnName.c_str()).text().set(row[c].c_str());
+      rowNode.append_child(plugin.columns[c].ColumnName.c_str()).text().set(XmlCellText(row[c]).c_str());
     }
   }
   return platform::WriteFileAtomic(fileName, EncodeWithReferences(DocumentText(document))) ==

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "tabulex/Exceptions.h"
 #include "tabulex/OutputWriters.h"
 #include "tabulex/PluginState.h"
 #include "tabulex/XmlWriter.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/tabulex/TabulexTestSupport.h"
 
 namespace {
@@ -19,12 +22,37 @@ class Writers : public PluginTest {
   Writers() { UseProject(Project({})); }
 };
 
+// A grid as JSON text: a list of rows of strings.
+std::string GridJson(const TGrid& grid) {
+  std::string json = "[";
+  for (const TRow& row : grid) {
+    json += json.size() > 1 ? ",[" : "[";
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      json += c > 0 ? ",\"" : "\"";
+      for (const char ch : row[c]) {
+        if (ch == '"' || ch == '\\') {
+          json += '\\';
+          json += ch;
+        } else if (static_cast<unsigned char>(ch) < 0x20) {
+          static const char kHex[] = "0123456789abcdef";
+          json += std::string("\\u00") + kHex[ch >> 4] + kHex[ch & 15];
+        } else {
+          json += ch;
+        }
+      }
+      json += '"';
+    }
+    json += ']';
+  }
+  return json + "]";
+}
+
 TEST_F(Writers, TextAndCsvQuoteEveryCell) {
   const TGrid grid = {{"A", "B"}, {"say \"hi\"", ""}, {"1;2", "3,4"}};
   ASSERT_TRUE(WriteGrid("C:\\out.txt", grid, 0, false, format::kText, false));
-  EXPECT_EQ(ReadFile("out.txt"), "\"A\";\"B\"\r\n\"say \"hi\"\";\"\"\r\n\"1;2\";\"3,4\"\r\n");
+  EXPECT_EQ(ReadFile("out.txt"), "\"A\";\"B\"\r\n\"say \"\"hi\"\"\";\"\"\r\n\"1;2\";\"3,4\"\r\n");
   ASSERT_TRUE(WriteGrid("C:\\out.csv", grid, 0, false, format::kCsv, false));
-  EXPECT_EQ(ReadFile("out.csv"), "\"A\",\"B\"\r\n\"say \"hi\"\",\"\"\r\n\"1;2\",\"3,4\"\r\n");
+  EXPECT_EQ(ReadFile("out.csv"), "\"A\",\"B\"\r\n\"say \"\"hi\"\"\",\"\"\r\n\"1;2\",\"3,4\"\r\n");
 }
 
 TEST_F(Writers, EmptyLineWhereTheSortKeyChanges) {
@@ -78,6 +106,41 @@ TEST_F(Writers, CharactersOutsideTheCodePageAreKept) {
   EXPECT_NE(xml.find("<Name>&#321;\xF3" "d&#378;</Name>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Note>&#1071;</Note>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Name>\xC5rhus</Name>"), std::string::npos) << xml;
+}
+
+// Cells that a careless writer damages come back unchanged through standard readers
+// (Python's csv module and XML parser); XML 1.0 cannot hold U+0001 in any form, so it
+// comes back as U+FFFD.
+TEST_F(Writers, AwkwardCellsReadBackUnchanged) {
+  Plugin().columns = {{"PartNo", "Normal", "63", "0", "0", "0"}, {"Text", "Normal", "63", "0", "0", "0"}};
+  const TGrid grid = {{"PartNo", "Text"},
+                      {"a\"b", "x;y"},
+                      {"l1\r\nl2", "x,y\n"},
+                      {"\x01", "\xD0\xAF\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE"},  // Яблоко
+                      {"Automatsikring \"C16\"; 1-polet", "0012"},
+                      {"cr\ronly", "\xC3\x86" "bler \xC5\x81\xC3\xB3" "d\xC5\xBA"}};
+  TGrid xmlGrid = grid;
+  xmlGrid[3][0] = "\xEF\xBF\xBD";
+  const struct {
+    const char* file;
+    const char* form;
+    int code;
+    const TGrid& expected;
+  } cases[] = {{"awkward.txt", "txt", format::kText, grid},
+               {"awkward.csv", "csv", format::kCsv, grid},
+               {"awkward.xml", "xml", format::kXml, xmlGrid}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(WriteGrid(std::string("C:\\") + c.file, grid, 0, true, c.code, false));
+    WriteFile("expected.json", GridJson(c.expected));
+    testsupport::ChildProcess reader({"python3", TABULEX_READ_BACK, c.form, state_.Native(std::string("drive_c/") + c.file),
+                                      state_.Native("drive_c/expected.json")},
+                                     {.pipeOutput = true});
+    ASSERT_TRUE(reader.Started()) << reader.StartError();
+    std::string output;
+    for (std::string line; reader.ReadLine(&line);) output += line + "\n";
+    EXPECT_EQ(reader.Wait(), 0) << output;
+  }
 }
 
 TEST_F(Writers, XmlDocument) {
