@@ -139,7 +139,7 @@ std::string MappedValue(std::int32_t index, const TListParams& column, ExternalF
 
 }  // namespace
 
-void BuildComponentList() {
+bool BuildComponentList() {
   INorvaneAutomation& automation = Automation();
   std::int32_t state = 0;
   std::int32_t count = 0;
@@ -148,10 +148,11 @@ void BuildComponentList() {
   if (!Failed(status)) status = automation.GetCompListCount(count);
   if (!Failed(status)) {
     Plugin().componentCount = count;
-    return;
+    return true;
   }
   UI().ShowMessage("ERROR:\nOldComObj.CreateCompList failed", MessageKind::kPlain);
   CheckHost(automation.ResetCompList(), &automation);
+  return false;
 }
 
 std::string GetHostField(std::int32_t index, std::int32_t code, std::int32_t flags) {

@@ -25,8 +25,9 @@ inline constexpr std::int32_t kLocationAspectFlags = 1024;
 }  // namespace fieldcode
 
 // Asks the host to build its component list and records the count. When that fails,
-// shows the failure, resets the host's list and keeps the previous count.
-void BuildComponentList();
+// shows the failure, resets the host's list, keeps the previous count and gives false:
+// an export then ends, since the list it would write is not the project's.
+bool BuildComponentList();
 
 // One field of one list entry.
 std::string GetHostField(std::int32_t index, std::int32_t code, std::int32_t flags);

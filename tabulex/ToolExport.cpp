@@ -102,8 +102,7 @@ void RememberSaveFolder(const std::string& fileName) {
 bool BuildAdvListExport(const std::string& FileName, const std::string& FileExt, const std::string& Mapping,
                         const std::string& SortBy, bool Header, bool OpenFile) {
   ConnectToHost();
-  BuildComponentList();
-  if (!TakeColumns(Mapping)) return false;
+  if (!BuildComponentList() || !TakeColumns(Mapping)) return false;
   const TGrid grid = BuildMappedGrid(Header, SortBy);
 
   SaveDialogRequest request;

@@ -61,7 +61,7 @@ TEST_F(ListBuilding, FailedListCreationIsShownAndKeepsTheCount) {
   HostProject failing = Project({Part("A")});
   failing.failures["CreateCompList"] = {0, "busy"};
   Plugin().automation = RequireInterface<INorvaneAutomation>(RunningHost(failing).Get());
-  BuildComponentList();
+  EXPECT_FALSE(BuildComponentList());
   EXPECT_EQ(ui_.messages, std::vector<std::string>{"ERROR:\nOldComObj.CreateCompList failed"});
   EXPECT_EQ(Plugin().componentCount, 2);
 }

@@ -67,6 +67,21 @@ TEST_F(ToolMode, ExportsTheSavedDefinition) {
   EXPECT_EQ(ui_.saveRequests.back().folder, "C:\\out\\");
 }
 
+// A list the host could not build is not the project's: the export ends after the
+// message, without asking for a file, and the file of an earlier export stays.
+TEST_F(ToolMode, FailedListCreationWritesNothing) {
+  WriteSettings(std::string("[SavedSettings]\r\n") + kPartsBlock);
+  WriteFile("out/parts.csv", "earlier export");
+  HostProject failing = Project({Part("A")});
+  failing.failures["CreateCompList"] = {0, "busy"};
+  Run(failing);
+  Answer("C:\\out\\parts.csv", 2);
+  Export("Parts");
+  EXPECT_EQ(ui_.messages, std::vector<std::string>{"ERROR:\nOldComObj.CreateCompList failed"});
+  EXPECT_TRUE(ui_.saveRequests.empty());
+  EXPECT_EQ(ReadFile("out/parts.csv"), "earlier export");
+}
+
 TEST_F(ToolMode, BlockIsFoundByNameWithoutRegardToCase) {
   WriteSettings(
       "[SavedSettings]\r\nName1=Motor\r\nFileName1=one.csv\r\nName2=MOTOR\r\nFileName2=two.csv\r\n"
