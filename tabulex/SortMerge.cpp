@@ -111,6 +111,19 @@ std::int64_t Sum(const std::string& a, const std::string& b) {
   return x + y;
 }
 
+// The sum of two rows' quantities. A cell that is no integer ends the export with the
+// conversion error, which names the part number and the column so that the user finds
+// the row in the project.
+std::string MergedQuantity(const TGrid& grid, bool headers, const TRow& upper, const TRow& lower,
+                           std::size_t column) {
+  try {
+    return std::to_string(Sum(upper[column], lower[column]));
+  } catch (const EConvertError& error) {
+    const std::string name = headers && column < grid.front().size() ? grid.front()[column] : std::to_string(column + 1);
+    throw EConvertError(std::string(error.what()) + " (part number " + upper.back() + ", column " + name + ")");
+  }
+}
+
 }  // namespace
 
 void SortRows(TGrid& grid, const std::string& specification, std::size_t columnCount, bool headers) {
@@ -149,7 +162,7 @@ void MergeRows(TGrid& grid, bool headers, const ArInt& quantityColumns) {
     if (upper[n] == lower[n] && upper[n + 1] == lower[n + 1]) {
       for (const std::int32_t q : quantityColumns) {
         const auto column = static_cast<std::size_t>(q);
-        upper[column] = std::to_string(Sum(upper[column], lower[column]));
+        upper[column] = MergedQuantity(grid, headers, upper, lower, column);
       }
     } else {
       ++kept;

@@ -115,4 +115,26 @@ TEST(MergeRows, QuantityThatIsNoIntegerEndsTheExport) {
   EXPECT_EQ(wide, (TGrid{TRow{"2147483648", "", "A"}}));
 }
 
+// Lamps without a quantity: the error names the part number and the column to look at.
+TEST(MergeRows, ConversionErrorNamesThePartAndTheColumn) {
+  const struct {
+    TGrid grid;
+    bool headers;
+    const char* message;
+  } cases[] = {
+      {{TRow{"Lamp", "Qty", "", ""}, TRow{"L1", "", "", "E27-60"}, TRow{"L1", "", "", "E27-60"}}, true,
+       "'' is not a valid integer value (part number E27-60, column Qty)"},
+      {{TRow{"L1", "x", "", "E14"}, TRow{"L1", "1", "", "E14"}}, false,
+       "'x' is not a valid integer value (part number E14, column 2)"},
+  };
+  for (auto c : cases) {
+    try {
+      MergeRows(c.grid, c.headers, {1});
+      ADD_FAILURE() << c.message;
+    } catch (const EConvertError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+}
+
 }  // namespace
