@@ -10,12 +10,13 @@ namespace platform {
 // The local date and time now.
 std::tm CurrentLocalTime();
 
-// The short date of a locale. Danish (1030): "05-03-2024"; every other locale as English
-// (United States): "3/5/2024".
+// The short date of a locale, in the locale's default format: Danish (1030)
+// "05-03-2024", German (1031) "05.03.2024", English (United States, 1033, and every
+// locale without formats of its own) "3/5/2024".
 std::string ShortDateText(const std::tm& time, std::uint16_t localeId);
 
-// The short date, a blank and the long time. Danish (1030): "05-03-2024 14:07:09"; every
-// other locale as English (United States): "3/5/2024 2:07:09 PM".
+// The short date, a blank and the long time: Danish "05-03-2024 14:07:09", English
+// (United States) "3/5/2024 2:07:09 PM".
 std::string DateTimeText(const std::tm& time, std::uint16_t localeId);
 
 }  // namespace platform

@@ -180,6 +180,27 @@ TEST_F(Writers, XmlDocument) {
   EXPECT_NE(plain.find("  <Data>\r\n    <Row>\r\n      <PartNo>A</PartNo>\r\n"), std::string::npos) << plain;
 }
 
+// The time stamp in the short date and long time formats of the locale LANG names.
+TEST_F(Writers, XmlTimeInTheFormatsOfTheLocale) {
+  Plugin().columns = {{"PartNo", "Normal", "63", "0", "0", "0"}};
+  const struct {
+    const char* lang;
+    const char* time;
+  } cases[] = {{"da_DK.UTF-8", R"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d)"},
+               {"en_GB.UTF-8", R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)"},
+               {"de_DE.UTF-8", R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d)"},
+               {"sv_SE.UTF-8", R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"},
+               {"en_US.UTF-8", R"(\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d\d:\d\d [AP]M)"}};
+  for (const auto& c : cases) {
+    state_.SetVariable("LANG", c.lang);
+    ASSERT_TRUE(WriteGrid("C:\\time.xml", {{"A"}}, 0, false, format::kXml, false));
+    std::smatch time;
+    const std::string xml = ReadFile("time.xml");
+    ASSERT_TRUE(std::regex_search(xml, time, std::regex("Time=\"([^\"]*)\""))) << xml;
+    EXPECT_TRUE(std::regex_match(time[1].str(), std::regex(c.time))) << c.lang << ": " << time[1];
+  }
+}
+
 TEST_F(Writers, InvalidElementNameEndsTheExport) {
   const struct {
     const char* column;
