@@ -104,11 +104,16 @@ std::string FileUri(const std::string& nativePath) {
 
 }  // namespace
 
-// FLTK's message box always carries its information icon, so both kinds look alike.
+// FLTK's message box always carries its information icon, so both kinds look alike. Its
+// one button says OK, as the plug-in's message boxes do; the toolkit's own caption is
+// put back, since the host may use the toolkit as well.
 void FltkUserInterface::ShowMessage(const std::string& text, MessageKind) {
   PrepareToolkit();
   fl_message_title(kMessageTitle);
+  const char* const toolkitCaption = fl_close;
+  fl_close = "OK";
   fl_message("%s", text.c_str());
+  fl_close = toolkitCaption;
 }
 
 std::optional<SaveDialogAnswer> FltkUserInterface::AskSaveFile(const SaveDialogRequest& request) {

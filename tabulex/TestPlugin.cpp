@@ -84,11 +84,13 @@ bool TTestPlugin::Execute() {
   localisation::ReadLanguageSettings(HostProgramFolder());
   // Without texts nothing is shown or exported; the text source has said why.
   if (!localisation::LanguageAvailable()) return false;
-  if (!ProjectIsOpen()) {
-    UI().ShowMessage(Text(lexmodstrings::IDS_NO_PROJECT_OPEN), MessageKind::kInformation);
-    return false;
-  }
   try {
+    // A host that cannot tell whether a project is open fails the export like any other
+    // host call: its error reaches GetLastError too.
+    if (!ProjectIsOpen()) {
+      UI().ShowMessage(Text(lexmodstrings::IDS_NO_PROJECT_OPEN), MessageKind::kInformation);
+      return false;
+    }
     FLastError.clear();
     const std::string value = ParameterValue(FParamStr);
     const std::unique_ptr<TFormAdvancedList> form = TFormAdvancedList::MyCreate(FNorvaneApplication, value, kFromTool);

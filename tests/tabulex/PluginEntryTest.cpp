@@ -114,6 +114,13 @@ TEST_F(PluginEntry, HostFailureMidExportReachesTheHostAndGetLastError) {
   }
   EXPECT_EQ(plugin_->GetLastError(), "Field access lost");
 
+  // So does a host that cannot tell whether a project is open.
+  HostProject unknown = OnePart();
+  unknown.failures["ProjectOpen"] = {0, "Project set locked"};
+  Connect(unknown);
+  EXPECT_THROW(plugin_->Execute(), EOleException);
+  EXPECT_EQ(plugin_->GetLastError(), "Project set locked");
+
   // A later export that runs to its end clears the error.
   Connect(Project({MakeComponent({{63, "A"}})}));
   EXPECT_TRUE(plugin_->Execute());
