@@ -67,6 +67,8 @@ enum Id : std::uint16_t {
   IDS_EXTERNAL_FILE_MISSING = 44,
   IDS_PARAMETER_ERROR = 45,
   IDS_PARAMETER_EXAMPLE = 46,
+  // A chosen file name whose extension no writer knows. %s: the file name
+  IDS_EXTENSION_NOT_WRITTEN = 47,
 };
 
 }  // namespace lexmodstrings

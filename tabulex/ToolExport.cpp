@@ -115,6 +115,12 @@ bool BuildAdvListExport(const std::string& FileName, const std::string& FileExt,
 
   std::string fileName = answer->fileName;
   const int formatCode = ChooseFormat(fileName, answer->filterIndex);
+  if (formatCode == 0) {
+    // No writer knows the extension: nothing is written, the folder is still remembered.
+    RememberSaveFolder(fileName);
+    Show(core::Format(Text(IDS_EXTENSION_NOT_WRITTEN), {fileName}));
+    return false;
+  }
   if (!WriteGrid(fileName, grid, 0, Header, formatCode, false)) {
     Show("Fejl: Kunne ikke gemme til:\n" + fileName);
     return false;

@@ -196,11 +196,15 @@ TEST_F(ToolMode, ChosenNameDecidesTheFormat) {
     EXPECT_TRUE(Export("L")) << c.chosen;
     if (*c.written) {
       EXPECT_TRUE(ReadFile(c.written).starts_with(c.firstBytes)) << c.chosen;
+      EXPECT_TRUE(ui_.messages.empty()) << c.chosen;
+    } else {
+      // An extension no writer knows: nothing is written, and the user learns which are.
+      EXPECT_EQ(ui_.messages, std::vector<std::string>{"Nothing was written to C:\\o\\f.dat: the export writes "
+                                                       "files ending in .txt, .csv, .xls, .xlsx or .xml."});
     }
-    EXPECT_TRUE(ui_.messages.empty()) << c.chosen;
   }
   EXPECT_FALSE(FileExists("o/f.dat"));
-  // Nothing to write still counts as written: the folder is remembered.
+  // The folder of every chosen name is remembered.
   EXPECT_NE(ReadFile("prog/Tabulex.ini").find("LastSavePath1=C:\\o.d\\"), std::string::npos);
 }
 
