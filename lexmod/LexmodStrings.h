@@ -69,6 +69,10 @@ enum Id : std::uint16_t {
   IDS_PARAMETER_EXAMPLE = 46,
   // A chosen file name whose extension no writer knows. %s: the file name
   IDS_EXTENSION_NOT_WRITTEN = 47,
+  // Spreadsheets beyond what a cell or a 97-2003 sheet holds. %s: the file name; for 49
+  // also the grid's rows and columns
+  IDS_CELLS_CUT = 48,
+  IDS_XLS_TOO_LARGE = 49,
 };
 
 }  // namespace lexmodstrings

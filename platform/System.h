@@ -48,6 +48,10 @@ struct WindowsVersion {
 WindowsVersion GetWindowsVersion();
 bool IsTerminalServer();
 
+// The major version of the spreadsheet program the exports write for (16 unless the
+// settings say otherwise): the plug-in's own writers stand for that program.
+std::uint32_t SpreadsheetVersion();
+
 bool IsAdministrator();
 bool IsPowerUser();
 

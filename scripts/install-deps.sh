@@ -12,6 +12,7 @@ packages=(
   libbrotli-dev libexpat1-dev libxcb1-dev libxau-dev libxdmcp-dev
   xvfb xdotool desktop-file-utils
   zip python3
+  python3-xlrd python3-openpyxl libfreexl-dev
   "$@"
 )
 

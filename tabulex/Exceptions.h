@@ -32,5 +32,13 @@ class EExcelNotInstalled : public EExcelError {
  public:
   using EExcelError::EExcelError;
 };
+class EExcelErrorFileBlocked : public EExcelError {
+ public:
+  using EExcelError::EExcelError;
+};
+class EExcelWriteError : public EExcelError {
+ public:
+  using EExcelError::EExcelError;
+};
 
 }  // namespace tabulex

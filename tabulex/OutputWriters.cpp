@@ -5,6 +5,9 @@
 #include "platform/FileSystem.h"
 #include "tabulex/Environment.h"
 #include "tabulex/Exceptions.h"
+#include "tabulex/SpreadsheetWriter.h"
+#include "tabulex/Strings.h"
+#include "tabulex/UserInterface.h"
 #include "tabulex/XmlWriter.h"
 
 namespace tabulex {
@@ -65,7 +68,13 @@ bool WriteGrid(const std::string& fileName, const TGrid& grid, int sortColumn, b
       return WriteTextFile(fileName, grid, ',', sortColumn, split);
     case format::kXls:
     case format::kXlsx:
-      throw EExcelNotInstalled(Text(lexmodstrings::IDS_EXCEL_CONNECT_FAILED));
+      if (UpperCase(ExtensionOf(fileName)) == ".XLSX" && GetSpreadsheetVersion() < 12) {
+        UI().ShowMessage(Text(lexmodstrings::IDS_XLSX_NEEDS_NEWER_EXCEL), MessageKind::kPlain);
+        return false;
+      }
+      // The file name, not the format code, decides between the two workbook formats.
+      WriteSpreadsheet(fileName, grid);
+      return true;
     case format::kXml:
       return WriteXmlFile(fileName, grid, xmlHeader);
     default:

@@ -68,6 +68,16 @@ std::optional<std::int64_t> ParseInteger(std::string_view text, std::uint64_t li
 
 }  // namespace
 
+std::size_t NameStart(std::string_view path) {
+  const std::size_t delimiter = path.find_last_of("\\:");
+  return delimiter == std::string_view::npos ? 0 : delimiter + 1;
+}
+
+std::string ExtensionOf(std::string_view path) {
+  const std::size_t dot = path.find_last_of('.');
+  return dot == std::string_view::npos || dot < NameStart(path) ? "" : std::string(path.substr(dot));
+}
+
 std::string ShortString(std::string_view text) {
   constexpr std::size_t kShortStringLength = 255;
   return std::string(core::FirstCodePoints(text, kShortStringLength));

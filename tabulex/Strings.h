@@ -1,6 +1,6 @@
 #pragma once
-// Text rules of the plug-in: upper case, the length limit of short strings, and the
-// number readings of settings and mappings.
+// Text rules of the plug-in: upper case, file name parts, the length limit of short
+// strings, and the number readings of settings and mappings.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +11,11 @@ namespace tabulex {
 
 // Upper case of every letter that has one (Latin, Greek, Cyrillic).
 std::string UpperCase(std::string_view text);
+
+// Where a path's file name starts (after its last backslash or colon).
+std::size_t NameStart(std::string_view path);
+// A file name's extension with its dot (".csv"); empty when the name has none.
+std::string ExtensionOf(std::string_view path);
 
 // A short string of the plug-in interface: the text's first 255 characters.
 std::string ShortString(std::string_view text);

@@ -58,16 +58,6 @@ int FilterOf(const std::string& fileExt) {
   return 1;
 }
 
-std::size_t NameStart(const std::string& path) {
-  const std::size_t delimiter = path.find_last_of("\\:");
-  return delimiter == std::string::npos ? 0 : delimiter + 1;
-}
-
-std::string ExtensionOf(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.');
-  return dot == std::string::npos || dot < NameStart(path) ? "" : path.substr(dot);
-}
-
 // The format the chosen name asks for; a name without extension gets the selected
 // filter's extension.
 int ChooseFormat(std::string& fileName, int filterIndex) {

@@ -137,6 +137,17 @@ void ReadShares(const IniFile& ini, Settings* settings) {
   }
 }
 
+// A number of [System]; a missing or unreadable one keeps the default.
+void ReadNumber(const IniFile& ini, const char* key, std::uint32_t* value) {
+  const std::string text = Lookup(ini, "System", key);
+  if (text.empty()) return;
+  try {
+    *value = static_cast<std::uint32_t>(std::stoul(text));
+  } catch (const std::exception&) {
+    // the default stays
+  }
+}
+
 void ReadSystem(const IniFile& ini, Settings* settings) {
   if (const std::string version = Lookup(ini, "System", "WindowsVersion"); !version.empty()) {
     unsigned major = 0, minor = 0;
@@ -149,13 +160,8 @@ void ReadSystem(const IniFile& ini, Settings* settings) {
   }
   if (const std::string v = Lookup(ini, "System", "NTFamily"); !v.empty()) settings->ntFamily = v != "0";
   if (const std::string v = Lookup(ini, "System", "TerminalServer"); !v.empty()) settings->terminalServer = v != "0";
-  if (const std::string v = Lookup(ini, "System", "AnsiCodePage"); !v.empty()) {
-    try {
-      settings->ansiCodePage = static_cast<std::uint32_t>(std::stoul(v));
-    } catch (const std::exception&) {
-      // an unreadable number keeps the default
-    }
-  }
+  ReadNumber(ini, "AnsiCodePage", &settings->ansiCodePage);
+  ReadNumber(ini, "SpreadsheetVersion", &settings->spreadsheetVersion);
   settings->administrator = ForcedAnswer(Lookup(ini, "System", "Administrator"));
   settings->powerUser = ForcedAnswer(Lookup(ini, "System", "PowerUser"));
   if (const std::string v = Lookup(ini, "System", "PowerUserGroup"); !v.empty()) settings->powerUserGroup = v;

@@ -33,6 +33,7 @@ struct Settings {
   bool ntFamily = true;
   bool terminalServer = false;
   std::uint32_t ansiCodePage = 1252;
+  std::uint32_t spreadsheetVersion = 16;
   std::optional<bool> administrator;  // forced answer; empty: ask the system
   std::optional<bool> powerUser;
   std::string powerUserGroup = "sudo";

@@ -131,6 +131,8 @@ bool IsPowerUser() {
   return IsAdministrator() || IsMemberOf(settings->powerUserGroup);
 }
 
+std::uint32_t SpreadsheetVersion() { return posix::CurrentSettings()->spreadsheetVersion; }
+
 std::uint16_t GetThreadLocale() {
   // "da_DK.UTF-8@euro" -> "da_DK"
   std::string name = posix::CurrentSettings()->lang;

@@ -87,16 +87,16 @@ TEST_F(PluginModuleTest, TextsMatchTheirTables) {
   }
 }
 
-TEST_F(PluginModuleTest, EveryNumberFromOneTo47HasATextAndNoOtherHas) {
+TEST_F(PluginModuleTest, EveryNumberFromOneTo49HasATextAndNoOtherHas) {
   for (const char* name : {"Lexmod_uk", "Lexmod_dk"}) {
     SCOPED_TRACE(name);
     const LoadedModule module(name);
     ASSERT_TRUE(module.IsLoaded()) << module.LoadError();
     for (std::uint32_t id = 0; id <= 0xFFFF; ++id) {
-      const bool inTable = id >= 1 && id <= 47;
+      const bool inTable = id >= 1 && id <= 49;
       ASSERT_EQ(module.Wide(static_cast<std::uint16_t>(id)).empty(), !inTable) << "id " << id;
     }
-    for (const std::uint16_t outside : {0, 48, 0xFFFF}) EXPECT_EQ(module.Ansi(outside), "") << "id " << outside;
+    for (const std::uint16_t outside : {0, 50, 0xFFFF}) EXPECT_EQ(module.Ansi(outside), "") << "id " << outside;
   }
 }
 

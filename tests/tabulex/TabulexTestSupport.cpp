@@ -10,6 +10,7 @@
 #include "tabulex/Environment.h"
 #include "tabulex/ListBuilding.h"
 #include "tabulex/PluginState.h"
+#include "tests/support/ChildProcess.h"
 
 namespace tabulextest {
 
@@ -23,6 +24,31 @@ tabulex::ComPtr<tabulex::INorvaneApplication>& Running() {
 std::string ReadNativeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A grid as JSON text: a list of rows of strings.
+std::string GridJson(const tabulex::TGrid& grid) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string json = "[";
+  for (const tabulex::TRow& row : grid) {
+    json += json.size() > 1 ? ",[" : "[";
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      json += c > 0 ? ",\"" : "\"";
+      for (const char ch : row[c]) {
+        if (ch == '"' || ch == '\\') {
+          json += '\\';
+          json += ch;
+        } else if (static_cast<unsigned char>(ch) < 0x20) {
+          json += std::string("\\u00") + kHex[ch >> 4] + kHex[ch & 15];
+        } else {
+          json += ch;
+        }
+      }
+      json += '"';
+    }
+    json += ']';
+  }
+  return json + "]";
 }
 
 }  // namespace
@@ -80,6 +106,19 @@ void PluginTest::WriteFile(const std::string& relative, const std::string& bytes
 }
 
 std::string PluginTest::ReadFile(const std::string& relative) const { return state_.ReadNative("drive_c/" + relative); }
+
+::testing::AssertionResult PluginTest::ReadsBackAs(const std::string& reader, const std::string& relative,
+                                                   const tabulex::TGrid& expected) const {
+  WriteFile("expected.json", GridJson(expected));
+  testsupport::ChildProcess child({"/usr/bin/python3", TABULEX_READ_BACK, reader, state_.Native("drive_c/" + relative),
+                                   state_.Native("drive_c/expected.json")},
+                                  {.pipeOutput = true});
+  if (!child.Started()) return ::testing::AssertionFailure() << child.StartError();
+  std::string output;
+  for (std::string line; child.ReadLine(&line);) output += line + "\n";
+  if (child.Wait() != 0) return ::testing::AssertionFailure() << reader << " reads " << relative << ":\n" << output;
+  return ::testing::AssertionSuccess();
+}
 
 bool PluginTest::FileExists(const std::string& relative) const {
   return std::filesystem::exists(state_.Native("drive_c/" + relative));

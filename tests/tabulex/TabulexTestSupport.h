@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/HostProject.h"
+#include "tabulex/ConstTypeVariables.h"
 #include "tabulex/Quilcad_TLB.h"
 #include "tests/support/TempState.h"
 #include "tests/tabulex/ScriptedUserInterface.h"
@@ -40,6 +41,11 @@ class PluginTest : public ::testing::Test {
   std::string ReadFile(const std::string& relative) const;
   bool FileExists(const std::string& relative) const;
   void WriteSettings(const std::string& text) const { WriteFile("prog/Tabulex.ini", text); }
+  // Whether a standard reader (Debian's Python: its csv module and XML parser for "txt",
+  // "csv" and "xml"; "xlrd" and "openpyxl" for workbooks, which must also hold text
+  // cells in the text format and fitted columns) reads the file back as the grid.
+  ::testing::AssertionResult ReadsBackAs(const std::string& reader, const std::string& relative,
+                                         const tabulex::TGrid& expected) const;
 
   testsupport::TempState state_;
   ScriptedUserInterface ui_;

@@ -208,11 +208,15 @@ TEST_F(ToolMode, ChosenNameDecidesTheFormat) {
   EXPECT_NE(ReadFile("prog/Tabulex.ini").find("LastSavePath1=C:\\o.d\\"), std::string::npos);
 }
 
-TEST_F(ToolMode, SpreadsheetFormatsNeedASpreadsheetProgram) {
-  WriteSettings("[SavedSettings]\r\nName1=L\r\nMapping1=P:Normal:63:0:0###\r\n");
-  Answer("C:\\book.xlsx", 4);
-  EXPECT_THROW(Export("L"), EExcelNotInstalled);
-  EXPECT_EQ(plugin_->GetLastError(), "ERROR: Can't connect to Excel");
+TEST_F(ToolMode, SpreadsheetFormatsAreWritten) {
+  WriteSettings("[SavedSettings]\r\nName1=L\r\nMapping1=P:Normal:63:0:0###\r\nHeader1=1\r\nFileExt1=XLS\r\n");
+  for (const char* file : {"book.xlsx", "book.xls"}) {
+    Answer(std::string("C:\\") + file, 3);
+    EXPECT_TRUE(Export("L"));
+    EXPECT_TRUE(ReadsBackAs("xlrd", file, {{"P"}, {"A"}, {"B"}})) << file;
+  }
+  EXPECT_EQ(ui_.saveRequests.front().filterIndex, 3);
+  EXPECT_EQ(plugin_->GetLastError(), "");
 }
 
 TEST_F(ToolMode, FileThatCannotBeWrittenIsReportedInDanish) {

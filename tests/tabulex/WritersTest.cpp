@@ -9,7 +9,6 @@
 #include "tabulex/OutputWriters.h"
 #include "tabulex/PluginState.h"
 #include "tabulex/XmlWriter.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/tabulex/TabulexTestSupport.h"
 
 namespace {
@@ -21,31 +20,6 @@ class Writers : public PluginTest {
  protected:
   Writers() { UseProject(Project({})); }
 };
-
-// A grid as JSON text: a list of rows of strings.
-std::string GridJson(const TGrid& grid) {
-  std::string json = "[";
-  for (const TRow& row : grid) {
-    json += json.size() > 1 ? ",[" : "[";
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      json += c > 0 ? ",\"" : "\"";
-      for (const char ch : row[c]) {
-        if (ch == '"' || ch == '\\') {
-          json += '\\';
-          json += ch;
-        } else if (static_cast<unsigned char>(ch) < 0x20) {
-          static const char kHex[] = "0123456789abcdef";
-          json += std::string("\\u00") + kHex[ch >> 4] + kHex[ch & 15];
-        } else {
-          json += ch;
-        }
-      }
-      json += '"';
-    }
-    json += ']';
-  }
-  return json + "]";
-}
 
 TEST_F(Writers, TextAndCsvQuoteEveryCell) {
   const TGrid grid = {{"A", "B"}, {"say \"hi\"", ""}, {"1;2", "3,4"}};
@@ -76,15 +50,6 @@ TEST_F(Writers, FormatDecidesWhatIsWritten) {
   EXPECT_TRUE(WriteGrid("C:\\none.txt", grid, 0, false, 0, false));
   EXPECT_TRUE(WriteGrid("C:\\none.txt", grid, 0, false, 6, false));
   EXPECT_FALSE(FileExists("none.txt"));
-  for (const int spreadsheet : {format::kXls, format::kXlsx}) {
-    try {
-      WriteGrid("C:\\book.xls", grid, 0, false, spreadsheet, false);
-      ADD_FAILURE() << "no error for format " << spreadsheet;
-    } catch (const EExcelNotInstalled& error) {
-      EXPECT_STREQ(error.what(), "ERROR: Can't connect to Excel");
-    }
-  }
-  EXPECT_FALSE(FileExists("book.xls"));
 }
 
 TEST_F(Writers, FileThatCannotBeWrittenIsReported) {
@@ -132,14 +97,7 @@ TEST_F(Writers, AwkwardCellsReadBackUnchanged) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     ASSERT_TRUE(WriteGrid(std::string("C:\\") + c.file, grid, 0, true, c.code, false));
-    WriteFile("expected.json", GridJson(c.expected));
-    testsupport::ChildProcess reader({"python3", TABULEX_READ_BACK, c.form, state_.Native(std::string("drive_c/") + c.file),
-                                      state_.Native("drive_c/expected.json")},
-                                     {.pipeOutput = true});
-    ASSERT_TRUE(reader.Started()) << reader.StartError();
-    std::string output;
-    for (std::string line; reader.ReadLine(&line);) output += line + "\n";
-    EXPECT_EQ(reader.Wait(), 0) << output;
+    EXPECT_TRUE(ReadsBackAs(c.form, c.file, c.expected));
   }
 }
 
