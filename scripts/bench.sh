@@ -11,6 +11,8 @@ bench/run-ini-bench.sh "$build" || status=1
 echo
 bench/tabulex/run-tabulex-bench.sh "$build" || status=1
 echo
+bench/tabulex/run-spreadsheet-bench.sh "$build" || status=1
+echo
 bench/cleanup/run-cleanup-bench.sh "$build" || status=1
 echo
 bench/install/run-install-bench.sh "$build" || status=1

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Lists.h"
@@ -37,11 +39,19 @@ const std::string& Cell(const TRow& row, std::int64_t column) {
                                                                         : empty;
 }
 
-// The key cells of one data row, copied next to each other: sorting walks these
-// records in order instead of reaching into rows spread over the heap, which costs
-// more than the comparisons once the list outgrows the processor's caches.
+// A key cell as the sort compares it: the rank of its class of cells that are equal in
+// natural order, and which text it is among the column's texts. Comparing the numbers
+// gives what comparing the texts gives; each distinct text is compared only while the
+// ranks are worked out, once per column.
+struct KeyCell {
+  std::uint32_t rank = 0;
+  std::uint32_t text = 0;
+};
+
+// The key cells of one data row, next to each other: sorting moves these small records
+// instead of reaching into rows spread over the heap.
 struct SortRecord {
-  std::array<std::string, kMaxSortKeys> cells;
+  std::array<KeyCell, kMaxSortKeys> cells;
   std::size_t row = 0;
 };
 
@@ -54,11 +64,10 @@ class GoesAfter {
   explicit GoesAfter(std::size_t keyCount) : keyCount_(keyCount) {}
   bool operator()(const SortRecord& upper, const SortRecord& lower) const {
     for (std::size_t k = 0; k < keyCount_; ++k) {
-      const std::string& a = upper.cells[k];
-      const std::string& b = lower.cells[k];
-      const int order = core::NaturalCompare(a, b);
-      if (order != 0) return order > 0;
-      if (a != b) return false;
+      const KeyCell a = upper.cells[k];
+      const KeyCell b = lower.cells[k];
+      if (a.rank != b.rank) return a.rank > b.rank;
+      if (a.text != b.text) return false;
     }
     return false;
   }
@@ -69,22 +78,21 @@ class GoesAfter {
 
 // A stable merge sort. Written out because the standard sorts require a strict weak
 // order; this one takes any consistent test and stays in bounds.
-void StableSort(std::vector<SortRecord>& records, const GoesAfter& goesAfter) {
-  std::vector<SortRecord> buffer(records.size());
-  for (std::size_t width = 1; width < records.size(); width *= 2) {
-    for (std::size_t left = 0; left < records.size(); left += 2 * width) {
-      const std::size_t middle = std::min(left + width, records.size());
-      const std::size_t right = std::min(left + 2 * width, records.size());
+template <typename T, typename After>
+void StableSort(std::vector<T>& items, const After& goesAfter) {
+  std::vector<T> buffer(items.size());
+  for (std::size_t width = 1; width < items.size(); width *= 2) {
+    for (std::size_t left = 0; left < items.size(); left += 2 * width) {
+      const std::size_t middle = std::min(left + width, items.size());
+      const std::size_t right = std::min(left + 2 * width, items.size());
       std::size_t i = left;
       std::size_t j = middle;
       std::size_t out = left;
-      while (i < middle && j < right) {
-        buffer[out++] = std::move(goesAfter(records[i], records[j]) ? records[j++] : records[i++]);
-      }
-      while (i < middle) buffer[out++] = std::move(records[i++]);
-      while (j < right) buffer[out++] = std::move(records[j++]);
+      while (i < middle && j < right) buffer[out++] = std::move(goesAfter(items[i], items[j]) ? items[j++] : items[i++]);
+      while (i < middle) buffer[out++] = std::move(items[i++]);
+      while (j < right) buffer[out++] = std::move(items[j++]);
     }
-    records.swap(buffer);
+    items.swap(buffer);
   }
 }
 
@@ -99,6 +107,32 @@ void ExchangePasses(std::vector<SortRecord>& records, const GoesAfter& goesAfter
       }
     }
   }
+}
+
+// The key cells of one column for the data rows from the first on: every distinct text
+// numbered, the texts put in natural order, and each class of texts that are equal in
+// it given one rank.
+std::vector<KeyCell> KeyCells(const TGrid& grid, std::size_t first, std::int64_t column) {
+  std::unordered_map<std::string_view, std::uint32_t> numbers;
+  std::vector<std::string_view> texts;
+  std::vector<KeyCell> cells(grid.size() - first);
+  for (std::size_t r = first; r < grid.size(); ++r) {
+    const std::string& cell = Cell(grid[r], column);
+    const auto [found, added] = numbers.emplace(cell, static_cast<std::uint32_t>(texts.size()));
+    if (added) texts.push_back(cell);
+    cells[r - first].text = found->second;
+  }
+  std::vector<std::uint32_t> ordered(texts.size());
+  for (std::uint32_t t = 0; t < ordered.size(); ++t) ordered[t] = t;
+  StableSort(ordered, [&](std::uint32_t a, std::uint32_t b) { return core::NaturalCompare(texts[a], texts[b]) > 0; });
+  std::vector<std::uint32_t> rankOf(texts.size());
+  std::uint32_t rank = 0;
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    if (i > 0 && core::NaturalCompare(texts[ordered[i - 1]], texts[ordered[i]]) != 0) ++rank;
+    rankOf[ordered[i]] = rank;
+  }
+  for (KeyCell& cell : cells) cell.rank = rankOf[cell.text];
+  return cells;
 }
 
 std::int64_t Sum(const std::string& a, const std::string& b) {
@@ -131,9 +165,10 @@ void SortRows(TGrid& grid, const std::string& specification, std::size_t columnC
   if (grid.size() <= first + 1) return;
   const std::vector<std::int64_t> keys = SortKeys(specification, columnCount);
   std::vector<SortRecord> records(grid.size() - first);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    records[i].row = first + i;
-    for (std::size_t k = 0; k < keys.size(); ++k) records[i].cells[k] = Cell(grid[first + i], keys[k]);
+  for (std::size_t i = 0; i < records.size(); ++i) records[i].row = first + i;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const std::vector<KeyCell> cells = KeyCells(grid, first, keys[k]);
+    for (std::size_t i = 0; i < records.size(); ++i) records[i].cells[k] = cells[i];
   }
 
   // For a strict weak order the stable sort alone gives the exchange sort's result;

@@ -40,19 +40,29 @@ bool IsOpenInOfficeSuite(const std::string& fileName) {
 }
 
 // The text cut to what a cell holds, never inside a character.
-std::string CellText(const std::string& text, bool* cut) {
-  if (text.size() <= kMaxCellUnits) return text;  // at most one unit per byte
+std::string CellText(const std::string& text) {
   std::size_t units = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     const platform::Utf8Step c = platform::DecodeUtf8(text, pos);
     units += c.value > 0xFFFF ? 2 : 1;
-    if (units > kMaxCellUnits) {
-      *cut = true;
-      return text.substr(0, pos);
-    }
+    if (units > kMaxCellUnits) return text.substr(0, pos);
     pos += c.length;
   }
   return text;
+}
+
+// The grid with its cells cut to what a cell holds; none when no cell is too long
+// (most grids), so that a large grid is not copied for nothing.
+std::optional<TGrid> CutCells(const TGrid& grid) {
+  const auto tooLong = [](const std::string& cell) { return cell.size() > kMaxCellUnits && CellText(cell) != cell; };
+  const bool any = std::any_of(grid.begin(), grid.end(),
+                               [&](const TRow& row) { return std::any_of(row.begin(), row.end(), tooLong); });
+  if (!any) return std::nullopt;
+  TGrid cut = grid;
+  for (TRow& row : cut) {
+    for (std::string& cell : row) cell = CellText(cell);
+  }
+  return cut;
 }
 
 // The width an automatic fit gives a column: its longest line of text, in characters,
@@ -77,20 +87,19 @@ std::vector<double> ColumnWidths(const TGrid& grid, std::size_t columns) {
   return widths;
 }
 
-// The workbook's bytes: an Excel 2007 workbook is written by its library into a private
-// folder first, so that the target is replaced at once like every other file.
-std::optional<std::string> XlsxBytes(const TGrid& grid, const std::vector<double>& widths) {
-  const std::optional<std::string> folder = platform::CreatePrivateFolder(platform::GetTempFolder(), "Tabulex");
-  if (!folder) return std::nullopt;
+// Saves an Excel 2007 workbook. Its library writes into a private folder beside the
+// target first, from where it replaces the target at once, as every file is saved.
+platform::ErrorCode SaveXlsx(const std::string& fileName, const TGrid& grid, const std::vector<double>& widths) {
+  const std::optional<std::string> folder =
+      platform::CreatePrivateFolder(fileName.substr(0, NameStart(fileName)), ".tabulex");
+  if (!folder) return platform::error::kWriteFault;
   const std::string file = *folder + "book.xlsx";
-  std::optional<std::string> bytes;
-  if (const std::optional<std::string> native = platform::ToNativePath(file);
-      native && WriteXlsxWorkbook(*native, grid, widths)) {
-    bytes = platform::ReadFileBytes(file);
-  }
+  const std::optional<std::string> native = platform::ToNativePath(file);
+  platform::ErrorCode saved = platform::error::kWriteFault;
+  if (native && WriteXlsxWorkbook(*native, grid, widths)) saved = platform::MoveFile(file, fileName, true);
   platform::DeleteFile(file);
   platform::RemoveDirectory(*folder);
-  return bytes;
+  return saved;
 }
 
 }  // namespace
@@ -112,16 +121,12 @@ void WriteSpreadsheet(const std::string& fileName, const TGrid& grid) {
   }
   if (IsOpenInOfficeSuite(fileName)) throw EExcelErrorFileBlocked(core::Format(Text(IDS_FILE_BLOCKED), {fileName}));
 
-  bool cut = false;
-  TGrid cells = grid;
-  for (TRow& row : cells) {
-    for (std::string& cell : row) cell = CellText(cell, &cut);
-  }
+  const std::optional<TGrid> cut = CutCells(grid);
+  const TGrid& cells = cut ? *cut : grid;
   const std::vector<double> widths = ColumnWidths(cells, columns);
-  const std::optional<std::string> bytes =
-      xlsx ? XlsxBytes(cells, widths) : CompoundFileWithStream(u"Workbook", XlsWorkbookStream(cells, widths));
   const platform::ErrorCode saved =
-      bytes ? platform::WriteFileAtomic(fileName, *bytes) : platform::error::kWriteFault;
+      xlsx ? SaveXlsx(fileName, cells, widths)
+           : platform::WriteFileAtomic(fileName, CompoundFileWithStream(u"Workbook", XlsWorkbookStream(cells, widths)));
   if (saved == platform::error::kAccessDenied || saved == platform::error::kSharingViolation)
     throw EExcelErrorFileBlocked(core::Format(Text(IDS_FILE_BLOCKED), {fileName}));
   if (saved != platform::error::kSuccess)

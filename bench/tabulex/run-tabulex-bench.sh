@@ -2,8 +2,8 @@
 # Runs tabulex_bench and prints, for 10 000 and 100 000 components, the CPU time of the
 # tool mode's grid (mapped columns, two-key natural sort, merge, CSV file; median of
 # three runs) and, measured in the same run, the time `sort -V` takes to sort the same
-# rows by the same two keys. The target is a ratio of at most 15 between the two sizes
-# (n log n); exits 1 when it is above.
+# rows by the same two keys. The targets are a ratio of at most 15 between the two
+# sizes (n log n) and at most 2 times sort -V at 100 000; exits 1 when one is missed.
 # Usage: bench/tabulex/run-tabulex-bench.sh [build folder]   (default: build-bench)
 set -euo pipefail
 build=${1:-build-bench}
@@ -13,7 +13,7 @@ trap 'rm -rf "$rows"' EXIT
 "$build/bin/tabulex_bench" --benchmark_format=json --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true | /usr/bin/python3 -c '
 import json, subprocess, sys, time
-rows, limit = sys.argv[1], 15.0
+rows, limit, sort_limit = sys.argv[1], 15.0, 2.0
 grid = {}
 for b in json.load(sys.stdin)["benchmarks"]:
     if b.get("aggregate_name") == "median":
@@ -32,5 +32,7 @@ for n in sorted(grid):
     print("%-12d %13.1f ms %9.1f ms" % (n, grid[n], sort[n]))
 ratio = grid[100000] / grid[10000]
 print("ratio 100 000 / 10 000: %.1f (target at most %.0f); sort -V: %.1f" % (ratio, limit, sort[100000] / sort[10000]))
-sys.exit(1 if ratio > limit else 0)
+against_sort = grid[100000] / sort[100000]
+print("tool-mode grid / sort -V at 100 000: %.2f (target at most %.0f)" % (against_sort, sort_limit))
+sys.exit(1 if ratio > limit or against_sort > sort_limit else 0)
 ' "$rows"
