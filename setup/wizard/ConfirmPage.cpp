@@ -1,6 +1,8 @@
 #include "setup/wizard/ConfirmPage.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/Text.h"
 #include "lexmod/SetupStrings.h"

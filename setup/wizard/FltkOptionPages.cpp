@@ -257,6 +257,7 @@ FltkOptionsPage::FltkOptionsPage(int x, int y) : Fl_Group(x, y, kPageWidth, kPag
   changeOptionBtn_ = Button(x + 360 + 52, y + 18 + 106, 160, 24, "");
   changeOptionBtn_->callback([](Fl_Widget*, void* page) {
     auto* self = static_cast<FltkOptionsPage*>(page);
+    if (!self->page_) return;
     self->page_->OpenSubOptions();
     self->Refresh();
   }, this);
@@ -274,6 +275,7 @@ FltkOptionsPage::FltkOptionsPage(int x, int y) : Fl_Group(x, y, kPageWidth, kPag
   chDirBtn->enterTarget = list_;
   chDirBtn->callback([](Fl_Widget*, void* page) {
     auto* self = static_cast<FltkOptionsPage*>(page);
+    if (!self->page_) return;
     self->page_->ChDirBtnClick();
     self->Refresh();
     self->list_->take_focus();

@@ -71,6 +71,7 @@ void OwnerDrawnList::draw() {
 }
 
 int OwnerDrawnList::handle(int event) {
+  if (!handlers_.count) return Fl_Group::handle(event);  // nothing to show yet
   switch (event) {
     case FL_PUSH: {
       if (scrollbar_->visible() && Fl::event_inside(scrollbar_)) return Fl_Group::handle(event);

@@ -85,7 +85,7 @@ TEST(OptionSizes, ShowKilobytesWithOneDecimalRoundedHalfAway) {
     std::int64_t bytes;
     const char* text;
   } cases[] = {{0, "0.0"}, {51, "0.0"}, {52, "0.1"}, {256, "0.3"}, {1023, "1.0"}, {1024, "1.0"},
-               {1536, "1.5"}, {10 * 1024 * 1024, "10240.0"}, {-1024, "-1.0"}, {INT64_MAX, "9007199254740992.0"}};
+               {1536, "1.5"}, {10 * 1024 * 1024, "10240.0"}, {-1024, "-1.0"}, {-1, "0.0"}, {INT64_MAX, "9007199254740992.0"}};
   for (const auto& c : cases) EXPECT_EQ(KbText(c.bytes), c.text) << c.bytes;
 }
 
