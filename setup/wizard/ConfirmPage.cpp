@@ -6,6 +6,7 @@
 
 #include "core/Text.h"
 #include "lexmod/SetupStrings.h"
+#include "setup/engine/SpaceCheck.h"
 #include "setup/engine/StepTexts.h"
 #include "setup/engine/setupengine.h"
 #include "setup/services/PathUtils.h"
@@ -23,10 +24,6 @@ std::pair<std::size_t, long> ParseEntry(const std::string& entry) {
 }
 
 }  // namespace
-
-std::string SubOptionTarget(const TMainOption& option, const TSubOption& subOption) {
-  return subOption.LibAlias.empty() ? JoinPath(option.Path, subOption.LibName) : subOption.LibAlias;
-}
 
 void TConfirmPage::BuildConfirmList() {
   fEntries.clear();

@@ -65,8 +65,4 @@ class TConfirmPage {
   bool fErrorLabelVisible = false;
 };
 
-// A sub-option's target folder: its alias, else the main option's folder joined with
-// its folder name.
-std::string SubOptionTarget(const TMainOption& option, const TSubOption& subOption);
-
 }  // namespace setup
