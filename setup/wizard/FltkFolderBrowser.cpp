@@ -3,12 +3,13 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Hold_Browser.H>
+#include <FL/fl_draw.H>
 #include <FL/Fl_Output.H>
 
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
 #include "setup/wizard/FltkDialogWindow.h"
+#include "setup/wizard/FltkOwnerDrawnList.h"
 #include "setup/wizard/FolderTree.h"
 
 namespace setup {
@@ -27,12 +28,7 @@ class FolderBrowserWindow final : public DialogWindow {
     folder_->textfont(kDialogFont);
     folder_->textsize(kDialogFontSize);
     folder_->clear_visible_focus();
-    list_ = new Fl_Hold_Browser(10, 56, 340, 210);
-    list_->textfont(kDialogFont);
-    list_->textsize(kDialogFontSize);
-    list_->format_char(0);  // folder names are shown as they are
-    list_->callback([](Fl_Widget*, void* window) { static_cast<FolderBrowserWindow*>(window)->ListAction(); }, this);
-    list_->when(FL_WHEN_CHANGED | FL_WHEN_ENTER_KEY_ALWAYS);
+    list_ = new OwnerDrawnList(10, 56, 340, 210);
     up_ = new Fl_Button(10, 276, 40, 24, "@8->");
     up_->callback([](Fl_Widget*, void* window) {
       auto* self = static_cast<FolderBrowserWindow*>(window);
@@ -52,6 +48,21 @@ class FolderBrowserWindow final : public DialogWindow {
     cancel->copy_label(localisation::GetLanguageString(setupstrings::IDS_BTN_CANCEL).c_str());
     cancel->callback([](Fl_Widget*, void* window) { static_cast<FolderBrowserWindow*>(window)->hide(); }, this);
     end();
+    list_->SetHandlers({
+        .count = [this] { return tree_.Children().size(); },
+        .itemIndex = [this] { return highlighted_; },
+        .setItemIndex = [this](int index) { highlighted_ = index; },
+        .drawRow =
+            [this](std::size_t index, int x, int y, int, bool) {
+              fl_font(kDialogFont, kDialogFontSize);
+              const std::string& name = tree_.Children()[index];
+              fl_draw(name.c_str(), static_cast<int>(name.size()), x + 4, y + 4 + fl_height() - fl_descent());
+            },
+        .checkArea = nullptr,
+        .click = [this] { UpdateButtons(); },
+        .doubleClick = [this] { Open(); },
+        .enter = [this] { Open(); },
+    });
     Show();
   }
 
@@ -59,19 +70,17 @@ class FolderBrowserWindow final : public DialogWindow {
 
  private:
   std::optional<std::size_t> Highlighted() const {
-    return list_->value() > 0 ? std::optional<std::size_t>(list_->value() - 1) : std::nullopt;
+    return highlighted_ >= 0 ? std::optional<std::size_t>(highlighted_) : std::nullopt;
   }
 
   // A double click or Enter on a folder opens it; a single click only highlights it.
-  void ListAction() {
-    const bool opens = Fl::event_clicks() > 0 || Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
-    if (opens && Highlighted() && tree_.Enter(*Highlighted())) Show();
-    else UpdateButtons();
+  void Open() {
+    if (Highlighted() && tree_.Enter(*Highlighted())) Show();
   }
 
   void Show() {
-    list_->clear();
-    for (const std::string& child : tree_.Children()) list_->add(child.c_str());
+    highlighted_ = -1;
+    list_->Reload();
     folder_->value(tree_.Current().c_str());
     UpdateButtons();
   }
@@ -83,7 +92,8 @@ class FolderBrowserWindow final : public DialogWindow {
 
   TFolderTree tree_;
   Fl_Output* folder_;
-  Fl_Hold_Browser* list_;
+  OwnerDrawnList* list_;
+  int highlighted_ = -1;
   Fl_Button* up_;
   Fl_Button* ok_;
   std::optional<std::string> chosen_;

@@ -200,6 +200,7 @@ class SubOptionDialogWindow final : public DialogWindow {
             [this] {
               if (dialog_.SubMenuListBoxDblClick()) mask_->take_focus();
             },
+        .enter = nullptr,
     });
     Refresh();
   }
@@ -328,6 +329,7 @@ std::string FltkOptionsPage::Fill(TSetupEngine& engine, std::function<void(bool 
             page_->OpenSubOptions();
             Refresh();
           },
+      .enter = nullptr,
   });
   Refresh();
   return page_->InstallToCaption();
@@ -395,6 +397,7 @@ void FltkConfirmPage::Build(TSetupEngine& engine) {
       .checkArea = nullptr,
       .click = nullptr,
       .doubleClick = nullptr,
+      .enter = nullptr,
   });
   redraw();
 }

@@ -39,7 +39,9 @@ void OwnerDrawnList::Reload() {
   } else {
     scrollbar_->hide();
   }
-  MoveHighlight(handlers_.itemIndex ? handlers_.itemIndex() : -1);
+  const int highlighted = handlers_.itemIndex ? handlers_.itemIndex() : -1;
+  if (highlighted < 0) ScrollTo(0);  // nothing highlighted: from the top
+  MoveHighlight(highlighted);
 }
 
 int OwnerDrawnList::RowWidth() const { return scrollbar_->visible() ? w() - kScrollbarWidth : w(); }
@@ -78,19 +80,31 @@ int OwnerDrawnList::handle(int event) {
       take_focus();
       if (handlers_.checkArea) handlers_.checkArea->MouseDown(Fl::event_x() - x());
       const int index = top_ + (Fl::event_y() - y()) / kOptionRowHeight;
-      if (index >= static_cast<int>(handlers_.count())) return 1;
-      MoveHighlight(index);
-      if (Fl::event_clicks() > 0) {
-        if (handlers_.doubleClick) handlers_.doubleClick();
-      } else {
-        RunClick();
-      }
-      redraw();
+      pressedRow_ = index < static_cast<int>(handlers_.count());
+      if (pressedRow_) MoveHighlight(index);
+      doublePress_ = Fl::event_clicks() > 0;
       return 1;
     }
+    // The action runs once the button is up: it may open a modal dialog, which must not
+    // start while this list still holds the pointer.
+    case FL_RELEASE:
+      if (scrollbar_->visible() && Fl::event_inside(scrollbar_)) return Fl_Group::handle(event);
+      if (!pressedRow_) return 1;
+      pressedRow_ = false;
+      if (!doublePress_)
+        RunClick();
+      else if (handlers_.doubleClick)
+        handlers_.doubleClick();
+      redraw();
+      return 1;
     case FL_KEYBOARD: {
       const int key = Fl::event_key();
       if (key == FL_Enter || key == FL_KP_Enter) {
+        if (handlers_.enter) {
+          handlers_.enter();
+          redraw();
+          return 1;
+        }
         if (handlers_.checkArea) handlers_.checkArea->KeyDown(true);
         RunClick();
         redraw();

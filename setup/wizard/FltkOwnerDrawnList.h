@@ -25,11 +25,14 @@ class OwnerDrawnList : public Fl_Group {
     TCheckArea* checkArea = nullptr;  // none: the list has no check images
     std::function<void()> click;
     std::function<void()> doubleClick;
+    // Enter; none: Enter sets the check-area flag and clicks.
+    std::function<void()> enter;
   };
 
   OwnerDrawnList(int x, int y, int width, int height);
   void SetHandlers(Handlers handlers);
-  // Rows changed: the scroll bar follows and the highlight is brought into view.
+  // Rows changed: the scroll bar follows and the highlight is brought into view (the
+  // first rows without one).
   void Reload();
 
   void draw() override;
@@ -45,6 +48,8 @@ class OwnerDrawnList : public Fl_Group {
   Handlers handlers_;
   Fl_Scrollbar* scrollbar_;
   int top_ = 0;
+  bool pressedRow_ = false;   // the button went down on a row
+  bool doublePress_ = false;  // and it was the second press of a double click
 };
 
 }  // namespace setup

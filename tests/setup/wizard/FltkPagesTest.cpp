@@ -103,6 +103,29 @@ TEST_F(FltkPages, OptionPageSelectsByTheCheckImage) {
   EXPECT_EQ(next, true);
 }
 
+// A double click on an option of several sub-options opens their dialog; its OK counts
+// what was ticked there.
+TEST_F(FltkPages, OptionPageDoubleClickOpensTheSubOptionDialog) {
+  AddOption("Program", {"*.*", "*.dll"});
+  Fl_Double_Window window(kPageWidth, kPageHeight, "Option page");
+  auto* page = new FltkOptionsPage(0, 0);
+  window.end();
+  std::optional<bool> next;
+  page->Fill(engine_, [&](bool enabled) { next = enabled; });
+  const std::string dialog = localisation::GetLanguageString(setupstrings::IDS_CAPTION_SUBOPTIONS);
+  StartDriver(FindWindow("Option page") + " mousemove --window %1 100 " + std::to_string(19 + 10) +
+              " click --repeat 2 1\n" + FindWindow(dialog) + At(11 + 4 + 6, 25 + 4 + 6) + At(354 + 40, 267 + 12) +
+              "\nxdotool search --sync --onlyvisible --name '^Option page$' key --window %1 Escape\n");
+  window.show();
+  while (window.shown()) Fl::wait();
+  ExpectDriverSucceeded();
+  const TMainOption& option = *engine_.MainOptionList->ItemAs<TMainOption>(0);
+  EXPECT_EQ(option.SubOptionAt(0).State, 1);
+  EXPECT_EQ(option.SubOptionAt(1).State, 0);
+  EXPECT_EQ(engine_.Installsize, 2048);
+  EXPECT_EQ(next, true);
+}
+
 // The browser offers the folders below its root and gives the one chosen in drive form.
 TEST_F(FltkPages, FolderBrowserGivesTheChosenFolderOrNone) {
   for (const char* folder : {"drive_c/Norvane/bin", "drive_c/Norvane/Lib"})
