@@ -67,6 +67,11 @@ struct FindData {
   FileTime lastWrite = 0;
 };
 
+// Whether a text can be the name of a file (no folder part): not empty, and none of the
+// characters the Windows file system refuses in names (control characters and
+// < > : " / \ | ? *).
+bool IsValidFileName(std::string_view name);
+
 // Whether the path's last component is a symbolic link (on Windows a reparse point); the
 // link's target is not looked at.
 bool IsSymbolicLink(const std::string& path);

@@ -11,10 +11,6 @@
 namespace setup {
 namespace {
 
-std::string TargetFolder(const TMainOption& option, const TSubOption& subOption) {
-  return subOption.LibAlias.empty() ? JoinPath(option.Path, subOption.LibName) : subOption.LibAlias;
-}
-
 // The free space of the volume that will hold the folder: a mount inside a drive is a
 // volume of its own, so the nearest existing folder is asked, not the drive's root.
 std::int64_t FreeBytesFor(std::string folder) {
@@ -29,6 +25,10 @@ std::int64_t FreeBytesFor(std::string folder) {
 
 }  // namespace
 
+std::string SubOptionTarget(const TMainOption& option, const TSubOption& subOption) {
+  return subOption.LibAlias.empty() ? JoinPath(option.Path, subOption.LibName) : subOption.LibAlias;
+}
+
 std::vector<TDriveReg> CollectDriveSizes(const TMainOptionList& options) {
   std::vector<TDriveReg> drives;
   for (std::size_t i = 0; i < options.Count(); ++i) {
@@ -37,7 +37,7 @@ std::vector<TDriveReg> CollectDriveSizes(const TMainOptionList& options) {
     for (std::size_t j = 0; j < option.SubOption.Count(); ++j) {
       const TSubOption& subOption = option.SubOptionAt(j);
       if (subOption.State == 0) continue;
-      const std::string folder = TargetFolder(option, subOption);
+      const std::string folder = SubOptionTarget(option, subOption);
       const std::string drive = DrivePart(folder);
       auto entry = std::find_if(drives.begin(), drives.end(),
                                 [&](const TDriveReg& known) { return core::EqualsNoCase(known.Drive, drive); });

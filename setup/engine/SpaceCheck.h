@@ -16,6 +16,10 @@ struct TDriveReg {
   std::int64_t size = 0;
 };
 
+// A sub-option's target folder: its alias, else the main option's folder joined with
+// its folder name.
+std::string SubOptionTarget(const TMainOption& option, const TSubOption& subOption);
+
 // The selected sub-options' sizes, one entry per target drive in order of first use.
 std::vector<TDriveReg> CollectDriveSizes(const TMainOptionList& options);
 

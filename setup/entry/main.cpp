@@ -9,7 +9,9 @@
 #include "setup/engine/RunState.h"
 #include "setup/entry/CommandLine.h"
 #include "setup/entry/SetupProgram.h"
+#include "setup/install/ShortCutDlg.h"
 #include "setup/wizard/FltkInstallerUi.h"
+#include "setup/wizard/FltkShortCutDialog.h"
 
 namespace {
 
@@ -28,7 +30,11 @@ int main(int argc, char** argv) {
 
   // A silent run never opens a window, whatever reaches the interface.
   setup::FltkInstallerUi windows;
-  if (platform::DesktopAvailable() && !setup::AsksForSilentRun(arguments)) setup::SetInstallerUi(&windows);
+  setup::FltkShortCutDialog shortCutWindow;
+  if (platform::DesktopAvailable() && !setup::AsksForSilentRun(arguments)) {
+    setup::SetInstallerUi(&windows);
+    setup::SetShortCutDialogView(&shortCutWindow);
+  }
   localisation::InitLanguage(programFile, arguments);
 
   return setup::RunSetup(programFile, arguments, JoinCommandLine(programFile, arguments));

@@ -265,3 +265,16 @@ TEST(Links, AreSeenAndResolvedToOneFinalName) {
   EXPECT_EQ(GetFinalPathName("D:\\drive_c\\"), "C:\\");
   EXPECT_EQ(GetFinalPathName("C:\\missing"), "");
 }
+
+// Names are judged by the Windows rules, whatever the native file system allows.
+TEST(IsValidFileName, RefusesWhatWindowsRefusesInAName) {
+  const struct {
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {"xxx.txt", true}, {"x", true}, {"Ærø x.dat", true}, {".hidden", true},
+      {"", false}, {"a<b", false}, {"a>b", false}, {"a:b", false}, {"a\"b", false},
+      {"a/b", false}, {"a\\b", false}, {"a|b", false}, {"a?b", false}, {"a*b", false}, {"a\tb", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidFileName(c.name), c.valid) << c.name;
+}

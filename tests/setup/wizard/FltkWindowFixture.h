@@ -1,0 +1,121 @@
+#pragma once
+// FLTK windows of the installer on the suite's virtual display, worked by a driver
+// script of xdotool commands that runs beside the window.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "setup/wizard/FltkInstallerUi.h"
+#include "setup/wizard/InstallerUi.h"
+#include "setup/wizard/Msgdlg.h"
+#include "tests/setup/wizard/InstallerLanguage.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/VirtualDisplay.h"
+
+namespace setup::windowtest {
+
+using testsupport::ChildProcess;
+
+inline std::string FileText(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The value of NAME=value in xdotool's shell-style output; -1 when missing.
+inline int ShellValue(const std::string& output, const std::string& name) {
+  const std::size_t at = output.find(name + "=");
+  return at == std::string::npos ? -1 : std::stoi(output.substr(at + name.size() + 1));
+}
+
+inline std::string Centre(const DialogRect& rect) {
+  return std::to_string(rect.left + rect.width / 2) + " " + std::to_string(rect.top + rect.height / 2);
+}
+
+// xdotool commands that wait for the visible window with that title, report its
+// geometry and give it the keyboard; "%1" then names it.
+inline std::string FindWindow(const std::string& title) {
+  return "xdotool search --sync --onlyvisible --name '^" + title + "$' getwindowgeometry --shell %1 "
+         "windowfocus --sync %1";
+}
+
+inline std::string ClickAt(const DialogRect& rect) { return " mousemove --window %1 " + Centre(rect) + " click 1"; }
+
+// The FLTK windows, except that a plain message is recorded instead of shown: nothing
+// in the scripts would close it.
+class WindowsRecordingMessages final : public InstallerUi {
+ public:
+  MessageDialogAnswer ShowMessageDialog(const MessageDialogRequest& request) override {
+    return windows_.ShowMessageDialog(request);
+  }
+  void ShowLogDialog(const LogDialogRequest& request) override { windows_.ShowLogDialog(request); }
+  std::optional<std::string> AskSaveFileName(const std::string& filter, int filterIndex) override {
+    return windows_.AskSaveFileName(filter, filterIndex);
+  }
+  void ShowPlainMessage(const std::string& text) override { plainMessages.push_back(text); }
+
+  std::vector<std::string> plainMessages;
+
+ private:
+  FltkInstallerUi windows_;
+};
+
+// FLTK opens its connection to the program's server with the first window and keeps it.
+class FltkWindows : public wizardtest::InstallerLanguage {
+ protected:
+  void SetUp() override {
+    std::string error;
+    const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
+    ASSERT_FALSE(display.empty()) << error;
+    state_.SetVariable("DISPLAY", display);
+    UseLanguage("uk");
+    previous_ = SetInstallerUi(&ui_);
+  }
+  void TearDown() override {
+    Fl::remove_timeout(WatchDriver, this);
+    SetInstallerUi(previous_);
+  }
+
+  // Starts the script that works the dialog about to be shown. Should the script fail,
+  // every window is closed so that the test ends.
+  void StartDriver(const std::string& script) {
+    driver_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/bin/sh", "-ec", script},
+        testsupport::ChildStreams{.outputFile = state_.Native("driver.out"), .errorFile = state_.Native("driver.err")});
+    ASSERT_TRUE(driver_->Started()) << driver_->StartError();
+    Fl::add_timeout(0.1, WatchDriver, this);
+  }
+
+  // Once the dialog has closed: the driver must end well.
+  void ExpectDriverSucceeded() {
+    Fl::remove_timeout(WatchDriver, this);
+    EXPECT_EQ(driver_->Wait(), 0) << FileText(state_.Native("driver.err"));
+  }
+
+  std::string DriverOutput() const { return FileText(state_.Native("driver.out")); }
+
+  WindowsRecordingMessages ui_;
+  std::unique_ptr<ChildProcess> driver_;
+
+ private:
+  static void WatchDriver(void* data) {
+    auto* test = static_cast<FltkWindows*>(data);
+    if (!test->driver_->Ended()) {
+      Fl::repeat_timeout(0.1, WatchDriver, data);
+    } else if (test->driver_->Wait() != 0) {
+      while (Fl_Window* window = Fl::first_window()) window->hide();
+    }
+  }
+
+  InstallerUi* previous_ = nullptr;
+};
+
+}  // namespace setup::windowtest
