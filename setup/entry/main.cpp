@@ -10,6 +10,7 @@
 #include "setup/entry/CommandLine.h"
 #include "setup/entry/SetupProgram.h"
 #include "setup/wizard/FltkInstallerUi.h"
+#include "setup/wizard/FltkWizardWindow.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ int main(int argc, char** argv) {
 
   // A silent run never opens a window, whatever reaches the interface.
   setup::FltkInstallerUi windows;
-  if (platform::DesktopAvailable() && !setup::AsksForSilentRun(arguments)) setup::SetInstallerUi(&windows);
+  setup::TWizardRunner wizard;
+  if (platform::DesktopAvailable() && !setup::AsksForSilentRun(arguments)) {
+    setup::SetInstallerUi(&windows);
+    wizard = setup::RunWizard;
+  }
   localisation::InitLanguage(programFile, arguments);
 
-  return setup::RunSetup(programFile, arguments, JoinCommandLine(programFile, arguments));
+  return setup::RunSetup(programFile, arguments, JoinCommandLine(programFile, arguments), wizard);
 }
