@@ -196,6 +196,8 @@ class FltkWizardWindow::Impl {
 
   void Build() {
     window.color(FL_WHITE);
+    // The application's name on the desktop; the window's title changes with the run.
+    window.xclass("Setup");
     window.size_range(kWizardWidth, kWizardHeight, kWizardWidth, kWizardHeight);
     window.callback(&Impl::OnClose, this);
     window.begin();

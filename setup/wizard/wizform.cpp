@@ -205,9 +205,16 @@ void TWizardForm::StateMachineRun() { fView.StartTimer(); }
 // waits until that one has returned.
 void TWizardForm::TimerFired() {
   if (fExecuting) return StateMachineRun();
+  Execute(&TSetupEngine::ExecuteStep);
+}
+
+// The hourglass shows while the engine works; a button pressed during that work runs
+// its operation inside it, as it always did.
+void TWizardForm::Execute(void (TSetupEngine::*operation)()) {
+  if (fExecuting) return (fSetup->*operation)();
   fExecuting = true;
   fView.SetBusy(true);
-  fSetup->ExecuteStep();
+  (fSetup->*operation)();
   fView.SetBusy(false);
   fExecuting = false;
 }
@@ -855,7 +862,7 @@ void TWizardForm::CancelBtnClick() {
       } else {
         fSetup->Log(" Aborted");
         fSetup->RunExtState = rs_getnextprog;
-        fSetup->ExecuteRunState();
+        Execute(&TSetupEngine::ExecuteRunState);
       }
       break;
     case stCleanUpDirInfo:
@@ -876,7 +883,7 @@ void TWizardForm::CancelBtnClick() {
 void TWizardForm::OkBtnClick() {
   switch (fSetup->Step()) {
     case stExecuteExternals:
-      fSetup->ExecuteRunState();
+      Execute(&TSetupEngine::ExecuteRunState);
       break;
     case stCleanUpDirInfo:
     case stCleanUpShowErrors:
@@ -909,7 +916,7 @@ void TWizardForm::YesBtnClick() {
       NextBtnClick();
       break;
     case stExecuteExternals:
-      fSetup->ExecuteRunState();
+      Execute(&TSetupEngine::ExecuteRunState);
       break;
     default:
       break;
@@ -930,7 +937,7 @@ void TWizardForm::NoBtnClick() {
         fSetup->Context().StopWaitingForProgram = true;
       } else {
         fSetup->RunExtState = rs_getnextprog;
-        fSetup->ExecuteRunState();
+        Execute(&TSetupEngine::ExecuteRunState);
       }
       break;
     case stCleanUpStart:
@@ -944,8 +951,8 @@ void TWizardForm::NoBtnClick() {
 
 void TWizardForm::InstallRadioBtnClick() { fSetup->InstallMode = 1; }
 void TWizardForm::UpdateRadioBtnClick() { fSetup->InstallMode = 2; }
-void TWizardForm::DefaultBtnClick() { fSetup->ExecuteUseDefaultOptions(); }
-void TWizardForm::CustomBtnClick() { fSetup->ExecuteUseCustomOptions(); }
+void TWizardForm::DefaultBtnClick() { Execute(&TSetupEngine::ExecuteUseDefaultOptions); }
+void TWizardForm::CustomBtnClick() { Execute(&TSetupEngine::ExecuteUseCustomOptions); }
 
 void TWizardForm::BrowseBtnClick() {
   const TFolderBrowseRequest request{Text(IDS_BROWSE_WINDOW_TITLE), Text(IDS_BROWSE_TITLE), "",

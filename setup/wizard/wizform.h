@@ -232,6 +232,7 @@ class TWizardForm {
   std::string Line(std::size_t index) const;
   void SetShortened(TWizardControl label, const std::string& path);
   void StopAndTerminate(const std::string& reason);
+  void Execute(void (TSetupEngine::*operation)());
   void AskAbortUnpacking();
   void AskStopCleanUp();
   void KeepOwnCopy();

@@ -57,10 +57,11 @@ class WizardInstall : public DemoInstall {
     return false;
   }
 
-  // Runs xdotool on the wizard's window ("%1" names it); returns its output.
+  // Runs xdotool on the wizard's window ("%1" names it); returns its output. A window
+  // that never shows fails the test instead of holding it.
   std::string OnWizard(const std::string& commands) const {
     testsupport::ChildProcess xdotool(
-        {"/bin/sh", "-ec", "xdotool search --sync --onlyvisible --name 'Setup' " + commands},
+        {"/bin/sh", "-ec", "timeout 30 xdotool search --sync --onlyvisible --class '^Setup$' " + commands},
         testsupport::ChildStreams{.outputFile = state_.Native("xdotool.out")});
     EXPECT_EQ(xdotool.Wait(), 0) << commands;
     return ReadFile(state_.Native("xdotool.out"));
@@ -99,6 +100,19 @@ TEST_F(WizardInstall, ClickingThroughWithDefaultsInstallsTheProduct) {
   EXPECT_TRUE(fs::exists(Installed("CLEANUP.INI")));
   const std::vector<std::string> lines = LogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Terminate"), lines.end());
+}
+
+TEST_F(WizardInstall, UninstallCommandRunsTheCleanUpPages) {
+  ASSERT_EQ(Run(" /Q /I:C:\\"), 0);
+  const std::string program = Installed("SETUP" + std::string(platform::kExecutableSuffix));
+  testsupport::ProcessGroup setup({program, "/UNINSTALL", "/LOG"}, Installed(""));
+
+  ClickAt("Start clean up", kNext);     // Yes
+  ClickAt("Clean up dir info", kNext);  // OK
+  ClickAt("Finish CleanUp", kExit);     // OK
+
+  EXPECT_EQ(setup.Wait(), 0);
+  EXPECT_FALSE(fs::exists(Installed("")));
 }
 
 // Without a display nobody can answer the wizard: the run says so and how to run
