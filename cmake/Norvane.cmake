@@ -42,11 +42,11 @@ if(NOT WIN32)
                   OUTPUT_VARIABLE norvane_fltk_images_flags OUTPUT_STRIP_TRAILING_WHITESPACE)
   separate_arguments(norvane_fltk_images_flags UNIX_COMMAND "${norvane_fltk_images_flags}")
   list(FILTER norvane_fltk_images_flags INCLUDE REGEX "libfltk_images[^/]*\\.a$")
-  add_library(norvane_jpeg_static INTERFACE)
-  target_link_libraries(norvane_jpeg_static INTERFACE -Wl,-Bstatic jpeg -Wl,-Bdynamic)
+  # By its archive's path: a second -Bstatic group would be merged into the first.
+  find_library(NORVANE_LIBJPEG_ARCHIVE NAMES libjpeg.a REQUIRED)
   add_library(norvane_fltk_images INTERFACE)
   target_link_libraries(norvane_fltk_images INTERFACE ${norvane_fltk_images_flags}
-    "$<IF:${norvane_static_x11},norvane_jpeg_static,jpeg;png16>" norvane_fltk)
+    "$<IF:${norvane_static_x11},${NORVANE_LIBJPEG_ARCHIVE},jpeg;png16>" norvane_fltk)
   # Fontconfig is among the static X client libraries.
   add_library(norvane_fontconfig INTERFACE)
   target_link_libraries(norvane_fontconfig INTERFACE "$<IF:${norvane_static_x11},norvane_x11_static,fontconfig>")

@@ -13,7 +13,6 @@
 #include <FL/Fl_PNG_Image.H>
 #include <FL/Fl_Progress.H>
 #include <FL/Fl_Round_Button.H>
-#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
 #include <cmath>
@@ -178,9 +177,10 @@ class FltkWizardWindow::Impl {
           return 1;
         }
       }
-      if (event == FL_PUSH && Fl::event_ctrl() && impl_.welcomeImage->visible() &&
-          Fl::event_inside(impl_.welcomeImage)) {
-        impl_.ShowImageSize();
+      if (event == FL_PUSH && impl_.welcomeImage->visible() && Fl::event_inside(impl_.welcomeImage) &&
+          impl_.Form()) {
+        const Fl_Image* image = impl_.welcomeImage->image();
+        impl_.Form()->WelcomeImageClick(Fl::event_ctrl() != 0, image ? image->h() : 0, image ? image->w() : 0);
         return 1;
       }
       return Fl_Double_Window::handle(event);
@@ -395,11 +395,6 @@ class FltkWizardWindow::Impl {
       buttons[i] = button;
     }
     navigator->end();
-  }
-
-  void ShowImageSize() {
-    const Fl_Image* image = welcomeImage->image();
-    fl_message("height x width : %d x %d", image ? image->h() : 0, image ? image->w() : 0);
   }
 
   static void OnClose(Fl_Widget*, void* data) {

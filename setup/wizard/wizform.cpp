@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/Format.h"
 #include "core/Text.h"
 #include "lexmod/SetupStrings.h"
 #include "setup/engine/RunContext.h"
@@ -13,6 +14,7 @@
 #include "setup/services/Apptst.h"
 #include "setup/services/PathUtils.h"
 #include "setup/wizard/EWDlg.h"
+#include "setup/wizard/InstallerUi.h"
 #include "setup/wizard/Msgdlg.h"
 
 namespace setup {
@@ -966,6 +968,10 @@ void TWizardForm::BrowseExtClick() {
                                      fView.Text(TWizardControl::DiskDrivePanel)};
   if (const std::optional<std::string> folder = fView.BrowseForFolder(request))
     fView.SetText(TWizardControl::DiskDrivePanel, *folder);
+}
+
+void TWizardForm::WelcomeImageClick(bool ctrlHeld, int height, int width) {
+  if (ctrlHeld) CurrentInstallerUi().ShowPlainMessage(core::Format("height x width : %d x %d", {height, width}));
 }
 
 void TWizardForm::PressDefaultButton() {

@@ -180,6 +180,8 @@ class TWizardForm {
   void CustomBtnClick();
   void BrowseBtnClick();
   void BrowseExtClick();
+  // A click on the welcome picture with Ctrl held tells the picture's size.
+  void WelcomeImageClick(bool ctrlHeld, int height, int width);
   // Presses the default button of the current layout (Enter).
   void PressDefaultButton();
   // Whether the title-bar close may close the window now (may ask).

@@ -39,9 +39,9 @@ class WizardInstall : public DemoInstall {
     ASSERT_FALSE(display.empty()) << error;
     state_.SetVariable("DISPLAY", display);
     ASSERT_TRUE(testsupport::ResetDesktop(&error)) << error;
-    // Fontconfig keeps its font cache until the process ends; that is not the program's
-    // to free.
-    state_.WriteNative("leaks.supp", "leak:libfontconfig.so\n");
+    // Fontconfig, built into the program, keeps its font cache until the process ends;
+    // that is not the program's to free.
+    state_.WriteNative("leaks.supp", "leak:^Fc\nleak:libfontconfig.so\n");
     state_.SetVariable("LSAN_OPTIONS", "suppressions=" + state_.Native("leaks.supp"));
   }
 
