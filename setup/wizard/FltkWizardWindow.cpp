@@ -15,8 +15,9 @@
 #include <FL/Fl_Round_Button.H>
 #include <FL/fl_draw.H>
 
+#include <chrono>
 #include <cmath>
-#include <cstring>
+#include <map>
 
 #include "platform/FileSystem.h"
 #include "setup/engine/setupengine.h"

@@ -3,19 +3,12 @@
 // page driver (TWizardForm), which decides everything.
 #include <FL/Fl_Widget.H>
 
-#include <chrono>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "setup/wizard/wizform.h"
-
-class Fl_Box;
-class Fl_Button;
-class Fl_Group;
-class Fl_Image;
 
 namespace setup {
 
