@@ -37,7 +37,23 @@ if(NOT WIN32)
   add_library(norvane_fltk INTERFACE)
   target_link_libraries(norvane_fltk INTERFACE
     "$<IF:${norvane_static_x11},${norvane_fltk_archive};norvane_x11_static,${norvane_fltk_flags}>")
+  # FLTK's image formats (the welcome picture), before FLTK itself.
+  execute_process(COMMAND ${FLTK_CONFIG} --use-images --ldstaticflags
+                  OUTPUT_VARIABLE norvane_fltk_images_flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(norvane_fltk_images_flags UNIX_COMMAND "${norvane_fltk_images_flags}")
+  list(FILTER norvane_fltk_images_flags INCLUDE REGEX "libfltk_images[^/]*\\.a$")
+  # By its archive's path: a second -Bstatic group would be merged into the first.
+  find_library(NORVANE_LIBJPEG_ARCHIVE NAMES libjpeg.a REQUIRED)
+  add_library(norvane_fltk_images INTERFACE)
+  target_link_libraries(norvane_fltk_images INTERFACE ${norvane_fltk_images_flags}
+    "$<IF:${norvane_static_x11},${NORVANE_LIBJPEG_ARCHIVE},jpeg;png16>" norvane_fltk)
+  # Fontconfig is among the static X client libraries.
+  add_library(norvane_fontconfig INTERFACE)
+  target_link_libraries(norvane_fontconfig INTERFACE "$<IF:${norvane_static_x11},norvane_x11_static,fontconfig>")
 else()
+  add_library(norvane_fontconfig INTERFACE)
+  add_library(norvane_fltk_images INTERFACE)
+  target_link_libraries(norvane_fltk_images INTERFACE fltk_images jpeg png norvane_fltk)
   add_library(norvane_x11 INTERFACE)
   add_library(norvane_fltk INTERFACE)
   target_link_libraries(norvane_fltk INTERFACE ${norvane_fltk_flags})

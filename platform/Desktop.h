@@ -24,4 +24,8 @@ bool DesktopAvailable();
 // Whether a Ctrl key is held down now.
 bool IsControlKeyDown();
 
+// Makes the fonts that windows name (Tahoma) findable by the window toolkit where the
+// system keeps them outside its usual font folders. Call before the first window.
+void RegisterWindowFonts();
+
 }  // namespace platform

@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libzip-dev libpugixml-dev libxlsxwriter-dev mdbtools-dev libglib2.0-dev
-  nlohmann-json3-dev libx11-dev libfltk1.3-dev libxcursor-dev libxinerama-dev
+  nlohmann-json3-dev libx11-dev libfltk1.3-dev libjpeg-dev libxcursor-dev libxinerama-dev
   libxft-dev libxext-dev libxfixes-dev libxrender-dev libfontconfig-dev libfreetype-dev libpng-dev
   libbrotli-dev libexpat1-dev libxcb1-dev libxau-dev libxdmcp-dev
-  xvfb xdotool desktop-file-utils
+  xvfb xdotool desktop-file-utils fonts-wine
   zip python3
   python3-xlrd python3-openpyxl libfreexl-dev
   "$@"

@@ -116,6 +116,7 @@ void InstallMainOption(TSetupEngine& engine, TMainOption& option) {
   if (EnterFolder(folder) == TEnterFolder::kEntered) {
     for (std::size_t i = 0; i < option.SubOption.Count() && !monitor.AbortFlag && !monitor.DiskFull; ++i) {
       ProcessMessages();
+      if (monitor.AbortFlag) break;
       TSubOption& subOption = option.SubOptionAt(i);
       if (IsSelectedState(subOption.State)) InstallSubOption(engine, subOption);
     }
@@ -204,7 +205,9 @@ bool UnpackArchives(TSetupEngine& engine, const TSubOption& subOption) {
     const std::string archive = JoinPath(engine.Context().Run.SourcePath, subOption.Packfile[i]);
     engine.InfoLines() = {archive};
     engine.Notify(saUpdate, smFromFile);
-    if (!WaitForArchive(engine, subOption, archive, static_cast<int>(i))) return false;
+    // Unpacking an archive starts with the flag cleared: an abort asked for before it
+    // must end the installation here.
+    if (!WaitForArchive(engine, subOption, archive, static_cast<int>(i)) || monitor.AbortFlag) return false;
     const std::string folder = platform::GetCurrentFolder();
     RecordSubOptionFolder(engine, subOption, folder);
     engine.Log("Extracting files from: " + archive);

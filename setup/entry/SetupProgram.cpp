@@ -65,13 +65,15 @@ class TUnattendedMessages {
 };
 
 // The engine's run. Exit processing runs in every case, after the outcome is known.
-void RunEngine(TSetupEngine& engine, const std::string& programFile) {
+void RunEngine(TSetupEngine& engine, const std::string& programFile, const TWizardRunner& wizard) {
   try {
     if (engine.Silent) {
       engine.ExecuteStep();
+    } else if (wizard) {
+      wizard(engine);
     } else {
       // A run that needs the wizard does not pass for done without it.
-      engine.Outcome.Fatal(std::string("the setup wizard is not part of this build; start setup with /Q to ") +
+      engine.Outcome.Fatal(std::string("no display is available for the setup wizard; start setup with /Q to ") +
                            (IsCleanUpRun(engine.Context().Run) ? "remove the installation silently"
                                                                : "install silently"));
     }
@@ -141,7 +143,7 @@ bool StartUp(TSetupEngine& engine, const std::string& programFile, const std::ve
 }  // namespace
 
 int RunSetup(const std::string& programFile, const std::vector<std::string>& arguments,
-             const std::string& commandLine) {
+             const std::string& commandLine, const TWizardRunner& wizard) {
   TRunScope scope;
   TSetupEngine engine(scope.Context());
   TUnattendedMessages unattended(engine);
@@ -153,7 +155,7 @@ int RunSetup(const std::string& programFile, const std::vector<std::string>& arg
         // The copy logged and reported its own run; only a hand-over that failed is told here.
         if (engine.Outcome.Result() == TRunEnd::Done) return copyExitCode;
       } else if (run.RunHere) {
-        RunEngine(engine, programFile);
+        RunEngine(engine, programFile, wizard);
       }
     }
   } catch (const EFatalStop& stop) {

@@ -12,6 +12,7 @@
 #include "setup/install/ShortCutDlg.h"
 #include "setup/wizard/FltkInstallerUi.h"
 #include "setup/wizard/FltkShortCutDialog.h"
+#include "setup/wizard/FltkWizardWindow.h"
 
 namespace {
 
@@ -31,11 +32,13 @@ int main(int argc, char** argv) {
   // A silent run never opens a window, whatever reaches the interface.
   setup::FltkInstallerUi windows;
   setup::FltkShortCutDialog shortCutWindow;
+  setup::TWizardRunner wizard;
   if (platform::DesktopAvailable() && !setup::AsksForSilentRun(arguments)) {
     setup::SetInstallerUi(&windows);
     setup::SetShortCutDialogView(&shortCutWindow);
+    wizard = setup::RunWizard;
   }
   localisation::InitLanguage(programFile, arguments);
 
-  return setup::RunSetup(programFile, arguments, JoinCommandLine(programFile, arguments));
+  return setup::RunSetup(programFile, arguments, JoinCommandLine(programFile, arguments), wizard);
 }

@@ -6,9 +6,21 @@
 
 #include <cmath>
 
+#include "platform/Desktop.h"
+
 namespace setup {
 
-void PrepareToolkit() { fl_open_display(); }
+void PrepareToolkit() {
+  static const bool fontsNamed = [] {
+    platform::RegisterWindowFonts();
+    // FLTK's font names: a leading blank for the plain face, "B" for bold.
+    Fl::set_font(kDialogFont, " Tahoma");
+    Fl::set_font(kDialogBoldFont, "BTahoma");
+    return true;
+  }();
+  static_cast<void>(fontsNamed);
+  fl_open_display();
+}
 
 void UseDialogFont(Fl_Widget& widget) {
   widget.labelfont(kDialogFont);

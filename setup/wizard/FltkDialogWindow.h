@@ -9,11 +9,13 @@
 
 namespace setup {
 
-// The dialogs' font, the size of 8 points at 96 dots per inch.
-inline constexpr Fl_Font kDialogFont = FL_HELVETICA;
+// The dialogs' font (Tahoma, a sans font where it is missing) and its bold face, the
+// size of 8 points at 96 dots per inch.
+inline constexpr Fl_Font kDialogFont = FL_FREE_FONT;
+inline constexpr Fl_Font kDialogBoldFont = FL_FREE_FONT + 1;
 inline constexpr Fl_Fontsize kDialogFontSize = 11;
 
-// Connects to the display; measuring and windows need it.
+// Connects to the display and names the dialog fonts; measuring and windows need it.
 void PrepareToolkit();
 
 // Gives a widget's label the dialog font.

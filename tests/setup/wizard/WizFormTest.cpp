@@ -1,0 +1,296 @@
+// The wizard's page driver over the real engine and real scripts: the pages and button
+// layouts of each step, the buttons' actions, the information sequences, the licence
+// rule, the questions that end a run and the close rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "setup/engine/RunOutcome.h"
+#include "setup/engine/setupengine.h"
+#include "setup/services/ProgramStart.h"
+#include "setup/wizard/wizform.h"
+#include "tests/setup/ScriptedInstallerUi.h"
+#include "tests/setup/engine/InstallFixture.h"
+#include "tests/setup/wizard/RecordingWizardView.h"
+#include "tests/support/VirtualDisplay.h"
+
+namespace wizardtest {
+namespace {
+
+using setup::TRunEnd;
+using setup::TStepTypes;
+using setup::TWizardButton;
+using setup::TWizardControl;
+using setup::TWizardForm;
+using setup::TWizardPage;
+using P = TWizardPage;
+
+constexpr const char* kLicence = "[Licens Agreement]\r\nYou may use it.\r\nNo warranty.\r\nThat is all.\r\n"
+                                 "[End Licens Agreement]\r\n";
+
+// A product of one archive with two start pages, one final page and a licence of three lines.
+std::string Script(const std::string& systemInfo = "Installmode=1\r\n", const std::string& startNetShow = "1",
+                   const std::string& licence = kLicence, int blocks = 3) {
+  return "[System Info]\r\nName=Demo\r\nTitle=Demo 1.0\r\nInstallRoot=Demo\r\n" + systemInfo +
+         "[Media]\r\nblocks=" + std::to_string(blocks) + "\r\n" +
+         "[IStartInfo]\r\ninfo0=Welcome\r\nNetShow=" + startNetShow + "\r\n[IStartInfo1]\r\ninfo0=Second\r\nNetShow=" +
+         startNetShow + "\r\n[IFinalInfo]\r\ninfo0=Done\r\n" +
+         "[IMainOption1]\r\nCaption=Program\r\n[ISubOption1.1]\r\nCaption=Files\r\nSelected=1\r\nFiles=*.*\r\n"
+         "PackFile=program.zip\r\n" +
+         "[UMainOption1]\r\nCaption=Program\r\n[USubOption1.1]\r\nCaption=Files\r\nSelected=1\r\nFiles=*.*\r\n"
+         "PackFile=program.zip\r\n" + licence;
+}
+
+class WizardForm : public enginetest::InstallFixture {
+ protected:
+  WizardForm() { MakeArchive("drive_c/media/program.zip", {{"demo.txt", "demo"}}); }
+
+  // The script, an interactive engine and the form over the recording view.
+  void Start(const std::string& script = Script(), const std::string& installPath = "C:\\") {
+    form_.reset();  // it lets go of the engine it drove
+    std::filesystem::remove_all(state_.Native("drive_c/target"));
+    WriteScript(script);
+    run_.Context().Run.InstallPath = installPath;
+    setup::TSetupEngine& engine = MakeInstaller(false);
+    form_ = std::make_unique<TWizardForm>(view_);
+    form_->SetSetup(engine);
+    form_->FormActivate();
+    Pump();
+  }
+
+  // The message loop: fires the form's timer while one is pending.
+  void Pump() {
+    for (int ticks = 0; ticks < 100 && view_.timerPending; ++ticks) {
+      view_.timerPending = false;
+      form_->TimerFired();
+    }
+  }
+
+  // The button a user presses to go forward on the page of the step.
+  void Forward() {
+    switch (engine_->Step()) {
+      case setup::stAcceptLicens: form_->YesBtnClick(); break;
+      case setup::stWhereTo:
+        view_.SetText(TWizardControl::InstallPathEdit, "C:\\target");
+        form_->NextBtnClick();
+        break;
+      case setup::stDeftCust: form_->DefaultBtnClick(); break;
+      case setup::stFinish: form_->OkBtnClick(); break;
+      default: form_->NextBtnClick(); break;
+    }
+    Pump();
+  }
+
+  // Goes forward until the engine waits in the step (or the run ends).
+  void ForwardTo(TStepTypes step) {
+    for (int presses = 0; presses < 30 && engine_->Step() != step && !view_.closed; ++presses) Forward();
+    ASSERT_EQ(engine_->Step(), step) << setup::GetStepName(engine_->Step());
+  }
+
+  RecordingWizardView view_;
+  std::unique_ptr<TWizardForm> form_;
+};
+
+TEST_F(WizardForm, EachStepShowsItsPageAndButtonsAndAnInstallationRunsToTheEnd) {
+  struct Row {
+    TStepTypes step;
+    TWizardPage page;
+    setup::TShowButtonType layout;
+    TWizardButton defaultButton;
+  };
+  const std::vector<Row> table = {
+      {setup::stInstUpd, P::InstUpd, setup::sbNextExit, TWizardButton::Next},
+      {setup::StStartInfo, P::RichEditInfoPage, setup::sbPrevNextExit, TWizardButton::Next},
+      {setup::StStartInfo, P::RichEditInfoPage, setup::sbPrevNext, TWizardButton::Next},
+      {setup::stAcceptLicens, P::LicensAgreement, setup::sbYesNoDefault, TWizardButton::No},
+      {setup::stWhereTo, P::Whereto, setup::sbPrevNextExit, TWizardButton::Next},
+      {setup::stDeftCust, P::DeftCust, setup::sbPrevExit, TWizardButton::Prev},
+      {setup::stIconfirm, P::confirm, setup::sbPrevNextExit, TWizardButton::Next},
+      {setup::stFinalInfo, P::RichEditInfoPage, setup::sbNext, TWizardButton::Next},
+      {setup::stFinish, P::infopage, setup::sbOk, TWizardButton::Ok},
+  };
+  Start();
+  for (const Row& row : table) {
+    SCOPED_TRACE(setup::GetStepName(row.step));
+    ASSERT_EQ(engine_->Step(), row.step) << setup::GetStepName(engine_->Step());
+    EXPECT_EQ(view_.page, row.page);
+    EXPECT_EQ(form_->ButtonLayout(), row.layout);
+    EXPECT_EQ(view_.defaultButton, row.defaultButton);
+    EXPECT_TRUE(view_.buttons[row.defaultButton].visible);
+    Forward();
+  }
+  EXPECT_TRUE(view_.closed);
+  EXPECT_EQ(engine_->Outcome.Result(), TRunEnd::Done) << engine_->Outcome.Reason();
+  EXPECT_EQ(state_.ReadNative("drive_c/target/Demo/demo.txt"), "demo");
+  // What the pages showed on the way.
+  EXPECT_EQ(view_.caption, engine_->SetupCaption);
+  EXPECT_EQ(view_.lines[TWizardControl::reInfo], std::vector<std::string>{"Done"});
+  EXPECT_EQ(view_.confirmListsBuilt, 1);
+  EXPECT_EQ(view_.bar.Position(), view_.bar.Max());
+  EXPECT_EQ(view_.buttons[TWizardButton::Ok].left, 552);  // OK alone stands at Exit's place
+}
+
+TEST_F(WizardForm, ButtonsActByStep) {
+  struct Row {
+    const char* name;
+    TStepTypes at;
+    std::function<void(TWizardForm&)> press;
+    TStepTypes then;
+    bool closed;
+    TRunEnd end;
+  };
+  const std::vector<Row> table = {
+      {"Prev on the first start page", setup::StStartInfo, &TWizardForm::PrevBtnClick, setup::stInstUpd, false,
+       TRunEnd::Done},
+      {"licence declined", setup::stAcceptLicens, &TWizardForm::NoBtnClick, setup::stTerminate, true, TRunEnd::Stopped},
+      {"Prev on the folder page", setup::stWhereTo, &TWizardForm::PrevBtnClick, setup::stInstUpd, false, TRunEnd::Done},
+      {"Exit on the folder page", setup::stWhereTo, &TWizardForm::ExitBtnClick, setup::stTerminate, true,
+       TRunEnd::Stopped},
+      {"custom options", setup::stDeftCust, &TWizardForm::CustomBtnClick, setup::stIoptions, false, TRunEnd::Done},
+      {"Prev on the default/custom page", setup::stDeftCust, &TWizardForm::PrevBtnClick, setup::stWhereTo, false,
+       TRunEnd::Done},
+      {"Enter on the default/custom page", setup::stDeftCust, &TWizardForm::PressDefaultButton, setup::stWhereTo, false,
+       TRunEnd::Done},
+      {"Yes where no Yes is offered", setup::stWhereTo, &TWizardForm::YesBtnClick, setup::stWhereTo, false,
+       TRunEnd::Done},
+      {"OK on the last page", setup::stFinish, &TWizardForm::OkBtnClick, setup::stTerminate, true, TRunEnd::Done},
+  };
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.name);
+    view_ = RecordingWizardView();
+    Start();
+    ForwardTo(row.at);
+    row.press(*form_);
+    Pump();
+    EXPECT_EQ(engine_->Step(), row.then) << setup::GetStepName(engine_->Step());
+    EXPECT_EQ(view_.closed, row.closed);
+    EXPECT_EQ(engine_->Outcome.Result(), row.end);
+    if (row.end == TRunEnd::Stopped) {
+      EXPECT_EQ(engine_->Outcome.ExitCode(), setup::kExitStopped);
+    }
+  }
+}
+
+TEST_F(WizardForm, StartInformationThatDeclinesEverywhereIsSkipped) {
+  Start(Script("Installmode=1\r\n", "2"));  // pages for network installations only
+  form_->NextBtnClick();
+  Pump();
+  EXPECT_EQ(engine_->Step(), setup::stAcceptLicens);
+  EXPECT_EQ(view_.page, P::LicensAgreement);
+  EXPECT_TRUE(view_.lines[TWizardControl::reInfo].empty());
+}
+
+TEST_F(WizardForm, LicenceOfAnotherLengthCanOnlyBeDeclined) {
+  std::string licence = "[Licens Agreement]\r\n";
+  for (int line = 1; line <= 10; ++line) licence += "Line " + std::to_string(line) + "\r\n";
+  Start(Script("Installmode=1\r\n", "1", licence + "[End Licens Agreement]\r\n", 11));
+  ForwardTo(setup::stAcceptLicens);
+  EXPECT_EQ(view_.lines[TWizardControl::LicensMemo].size(), 10u);
+  EXPECT_FALSE(view_.buttons[TWizardButton::Yes].enabled);
+  EXPECT_TRUE(view_.buttons[TWizardButton::No].enabled);
+  form_->PressDefaultButton();  // Enter presses No
+  Pump();
+  EXPECT_TRUE(view_.closed);
+  EXPECT_EQ(engine_->Outcome.Result(), TRunEnd::Stopped);
+}
+
+TEST_F(WizardForm, ExitWhileUnpackingAsksAndOnlyYesStops) {
+  for (const std::uint16_t answer : {2, 1}) {
+    SCOPED_TRACE(answer);
+    view_ = RecordingWizardView();
+    Start();
+    ForwardTo(setup::stIconfirm);
+    testsupport::ScriptedInstallerUi ui{{answer}};
+    // The user presses Exit while the entries are written, between two of them.
+    bool exitPressed = false;
+    setup::SetMessagePump([&] {
+      if (engine_->IsUnpacking() && !exitPressed) {
+        exitPressed = true;
+        form_->ExitBtnClick();
+      }
+      return true;
+    });
+    Forward();
+    setup::SetMessagePump({});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Demo"), std::string::npos);
+    if (answer == 2) {
+      ForwardTo(setup::stFinish);
+      Forward();
+      EXPECT_EQ(engine_->Outcome.Result(), TRunEnd::Done);
+      EXPECT_EQ(state_.ReadNative("drive_c/target/Demo/demo.txt"), "demo");
+    } else {
+      EXPECT_TRUE(view_.closed);
+      EXPECT_EQ(engine_->Outcome.ExitCode(), setup::kExitStopped);
+    }
+  }
+}
+
+TEST_F(WizardForm, CloseBoxAsksExceptOnTheLastPage) {
+  Start();
+  ForwardTo(setup::stWhereTo);
+  {
+    testsupport::ScriptedInstallerUi ui{{2}, {1}};
+    form_->CloseBoxClick();  // No: the page stays
+    Pump();
+    EXPECT_FALSE(view_.closed);
+    form_->CloseBoxClick();  // Yes: the run ends through stTerminate
+    Pump();
+    EXPECT_EQ(ui.messages.size(), 2u);
+  }
+  EXPECT_TRUE(view_.closed);
+  EXPECT_EQ(engine_->Step(), setup::stTerminate);
+  EXPECT_EQ(engine_->Outcome.Result(), TRunEnd::Stopped);
+
+  view_ = RecordingWizardView();
+  Start();
+  ForwardTo(setup::stFinish);
+  testsupport::ScriptedInstallerUi silent;
+  form_->CloseBoxClick();
+  EXPECT_TRUE(view_.closed);
+  EXPECT_TRUE(silent.messages.empty());
+}
+
+TEST_F(WizardForm, InstallOrUpdateLeftAtItsDefaultUpdates) {
+  Start(Script(""));
+  ASSERT_EQ(engine_->Step(), setup::stInstUpd);
+  EXPECT_TRUE(view_.Visible(TWizardControl::UpdateRadioBtn));
+  EXPECT_TRUE(view_.Visible(TWizardControl::InstallRadioBtn));
+  form_->NextBtnClick();
+  EXPECT_EQ(engine_->InstallMode, 2);
+}
+
+TEST_F(WizardForm, FolderPageJoinsTheInstallRootOnce) {
+  Start(Script(), "C:\\Programs\\demo\\");
+  ForwardTo(setup::stWhereTo);
+  EXPECT_EQ(view_.Text(TWizardControl::InstallPathEdit), "C:\\Programs\\demo");
+  EXPECT_EQ(view_.focused, TWizardControl::InstallPathEdit);
+  view_.chosenFolder = "C:\\Elsewhere";
+  form_->BrowseBtnClick();
+  EXPECT_EQ(view_.Text(TWizardControl::InstallPathEdit), "C:\\Elsewhere");
+  EXPECT_EQ(view_.browseRequests.at(0).initialFolder, "C:\\Programs\\demo");
+}
+
+TEST_F(WizardForm, RunningApplicationAnsweredContinueIsTestedAgain) {
+  std::string error;
+  const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
+  ASSERT_FALSE(display.empty()) << error;
+  state_.SetVariable("DISPLAY", display);
+  const auto window = testsupport::TestWindow::Show({"--class", "DemoApp", "--net-title", "Demo App"}, &error);
+  ASSERT_TRUE(window) << error;
+  Start(Script("Installmode=1\r\n") + "[AppTest]\r\nApp=Demo App\r\nClass=DemoApp\r\n");
+  testsupport::ScriptedInstallerUi ui{{1}, {2}};
+  form_->NextBtnClick();
+  Pump();
+  ASSERT_EQ(ui.messages.size(), 2u);  // asked, tested again, asked again
+  EXPECT_NE(ui.messages[1].text.find("Demo App"), std::string::npos);
+  EXPECT_TRUE(view_.closed);
+  EXPECT_EQ(engine_->Outcome.Result(), TRunEnd::Stopped);
+}
+
+}  // namespace
+}  // namespace wizardtest
