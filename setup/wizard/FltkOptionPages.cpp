@@ -22,7 +22,6 @@ constexpr Fl_Font kPageTitleFont = FL_HELVETICA_BOLD;
 constexpr Fl_Fontsize kPageTitleSize = 13;
 constexpr Fl_Font kSubOptionTitleFont = FL_TIMES_BOLD;
 constexpr Fl_Fontsize kSubOptionTitleSize = 16;
-constexpr Fl_Font kDialogBoldFont = kDialogFont + FL_BOLD;
 constexpr int kLabelHeight = 13;
 
 int TextWidth(std::string_view text, Fl_Font font) {
@@ -244,6 +243,7 @@ void RunSubOptionDialog(TIOptionsSubMenuForm& dialog) {
 }
 
 FltkOptionsPage::FltkOptionsPage(int x, int y) : Fl_Group(x, y, kPageWidth, kPageHeight) {
+  PrepareToolkit();  // the page's fonts are named there
   mainLabel_ = new Fl_Box(x + 3, y + 3, 336, 16);
   mainLabel_->labelfont(kPageTitleFont);
   mainLabel_->labelsize(kPageTitleSize);
@@ -350,6 +350,7 @@ void FltkOptionsPage::ApplyPathEdit() {
 }
 
 FltkConfirmPage::FltkConfirmPage(int x, int y) : Fl_Group(x, y, kPageWidth, kPageHeight) {
+  PrepareToolkit();
   confirmTitle_ = new Fl_Box(x + 3, y + 3, 625, 16);
   confirmTitle_->labelfont(kDialogBoldFont);
   confirmTitle_->labelsize(kDialogFontSize);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "setup/wizard/ConfirmPage.h"
+#include "setup/wizard/FltkWizardWindow.h"
 #include "setup/wizard/Ioptsubm.h"
 #include "setup/wizard/OptionPage.h"
 
@@ -21,9 +22,8 @@ namespace setup {
 class TSetupEngine;
 class OwnerDrawnList;
 
-// The page area the wizard gives a page.
-inline constexpr int kPageWidth = 640;
-inline constexpr int kPageHeight = 250;
+// The page area the wizard gives a page: the window's width, kPageHeight high.
+inline constexpr int kPageWidth = kWizardWidth;
 
 // Draws the check image of a selection state (0, 1 or 2) with its corner at (x, y).
 void DrawCheckImage(int state, int x, int y);
