@@ -17,11 +17,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "lexmod/LexmodStrings.h"
+#include "platform/Desktop.h"
 #include "tabulex/Environment.h"
 
 namespace tabulex {
@@ -242,11 +244,16 @@ void ExportDialogWindow::Close() {
 void ExportDialogWindow::ShowModal() {
   form_.FormShow();
   copy_label(Literal(form_.Caption(), false).c_str());
-  // The host's window is another program's; the toolkit cannot tell where it is, so the
-  // dialog is centred on the main screen.
-  int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
-  Fl::screen_xywh(areaX, areaY, areaWidth, areaHeight, 0);
-  position(areaX + areaWidth / 2 - w() / 2, areaY + areaHeight / 2 - h() / 2);
+  // Centred over the host's main window; on the main screen when the host names none that
+  // can be found.
+  const std::optional<platform::ScreenRect> area = platform::WindowScreenRect(form_.HostWindow());
+  if (area) {
+    position(area->left + area->width / 2 - w() / 2, area->top + area->height / 2 - h() / 2);
+  } else {
+    int screenX = 0, screenY = 0, screenWidth = 0, screenHeight = 0;
+    Fl::screen_xywh(screenX, screenY, screenWidth, screenHeight, 0);
+    position(screenX + screenWidth / 2 - w() / 2, screenY + screenHeight / 2 - h() / 2);
+  }
   set_modal();
   show();
   while (shown()) Fl::wait();

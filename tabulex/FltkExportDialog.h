@@ -5,7 +5,8 @@
 
 namespace tabulex {
 
-// Shows the dialog modally, centred on the main screen, until it closes.
+// Shows the dialog modally, centred on the host's main window (on the main screen when
+// there is none), until it closes.
 void RunFltkExportDialog(TFormAdvancedList& form);
 
 }  // namespace tabulex

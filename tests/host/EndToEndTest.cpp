@@ -85,18 +85,19 @@ class HostProgram : public ::testing::Test {
     ASSERT_EQ(host.Wait(), 0) << state_.ReadNative("host.err");
   }
 
-  // Runs the host in the exports folder without a parameter (the export dialog) and the
+  // Runs the host in the exports folder with the project and without a parameter (the
+  // export dialog), and the
   // user's shell script, which gets the dialog's window id as $1 and the name to type
   // into the save dialog as $2; both must end well. Returns the script's output. Call
   // through ASSERT_NO_FATAL_FAILURE.
-  void RunDialog(const std::string& script, const std::string& typedName, std::string* output) {
+  void RunDialog(const fs::path& project, const std::string& script, const std::string& typedName,
+                 std::string* output) {
     std::string error;
     const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
     ASSERT_FALSE(display.empty()) << error;
     state_.SetVariable("DISPLAY", display);
     testsupport::ChildProcess host({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" --project \"$3\" --plugin \"$4\"", "host",
-                                    exports_.string(), (bin_ / "tabulex-host").string(),
-                                    (fs::path(TABULEX_EXAMPLES_DIR) / "DemoProject.json").string(),
+                                    exports_.string(), (bin_ / "tabulex-host").string(), project.string(),
                                     (bin_ / Library("Tabulex")).string()},
                                    testsupport::ChildStreams{.errorFile = state_.Native("host.err")});
     ASSERT_TRUE(host.Started()) << host.StartError();
@@ -155,13 +156,17 @@ TEST_F(HostProgram, RunsSavedExportsOfTheDemoProject) {
 // user picks Part number, Type and Quantity (from boxes without a selection: one Down key
 // more than the item's place; the toolkit takes the keys in order, into the list it
 // opened), the second Sort by button and headers, and exports a workbook. The choices are
-// saved on closing, and a second run shows them: Export alone writes the same grid.
+// saved on closing, and a second run, whose host names its main window, shows them
+// centred over that window: Export alone writes the same grid.
 TEST_F(HostProgram, ExportDialogExportsAndRemembersTheChoices) {
+  const std::string geometry = "xdotool getwindowgeometry --shell \"$1\" | grep -v '^\\(WINDOW\\|SCREEN\\)='\n";
   const std::string pick =
       "pick() { xdotool mousemove --window \"$1\" 170 \"$2\" click 1\n"
       "  for _ in $(seq \"$3\"); do xdotool key Down; done; xdotool key Return; }\n";
+  const fs::path demo = fs::path(TABULEX_EXAMPLES_DIR) / "DemoProject.json";
   std::string output;
-  ASSERT_NO_FATAL_FAILURE(RunDialog("xdotool getwindowgeometry --shell \"$1\" | grep -v '^\\(WINDOW\\|SCREEN\\)='\n" + pick +
+  ASSERT_NO_FATAL_FAILURE(RunDialog(demo,
+                                    geometry + pick +
                                         "pick \"$1\" 159 2\npick \"$1\" 189 3\npick \"$1\" 219 5\n"
                                         "xdotool mousemove --window \"$1\" 304 188 click 1\n"
                                         "xdotool mousemove --window \"$1\" 16 343 click 1\n"
@@ -176,8 +181,23 @@ TEST_F(HostProgram, ExportDialogExportsAndRemembersTheChoices) {
             std::string::npos)
       << settings;
 
+  // The host's main window: 1000 x 700 at (10, 10), so the dialog goes to 10 + 500 - 172
+  // and 10 + 350 - 205.
+  std::string error;
+  const auto hostWindow = testsupport::TestWindow::Show({"--title", "Host main", "--size", "1000x700"}, &error);
+  ASSERT_TRUE(hostWindow) << error;
+  testsupport::ChildProcess search({"xdotool", "search", "--name", "^Host main$"},
+                                   testsupport::ChildStreams{.pipeOutput = true});
+  std::string id;
+  ASSERT_TRUE(search.ReadLine(&id));
+  ASSERT_EQ(search.Wait(), 0);
+  std::string project = Read(demo);
+  project.replace(project.find("\"mainWindow\": 0"), std::string("\"mainWindow\": 0").size(), "\"mainWindow\": " + id);
+  std::ofstream(bin_ / "windowed.json", std::ios::binary) << project;
+
   output.clear();
-  ASSERT_NO_FATAL_FAILURE(RunDialog("", "second.xlsx", &output));
+  ASSERT_NO_FATAL_FAILURE(RunDialog(bin_ / "windowed.json", geometry, "second.xlsx", &output));
+  EXPECT_EQ(output, "X=338\nY=155\nWIDTH=344\nHEIGHT=410\n");
   EXPECT_TRUE(ReadsBackAsExpected("second.xlsx"));
 }
 
