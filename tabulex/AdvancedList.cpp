@@ -116,7 +116,8 @@ void TFormAdvancedList::LoadSettings() {
   if (!ini.Exists()) return;
   listTypeIndex_ = IndexWithin(ini.ReadInteger(kSettingsSection, "ListType", 0), listTypeItems_.size());
   for (std::size_t i = 0; i < kFieldBoxes; ++i) {
-    const std::string stored = ini.ReadString(kSettingsSection, "Field" + std::to_string(i + 1), "");
+    const std::string& stored = storedFieldTexts_[i] =
+        ini.ReadString(kSettingsSection, "Field" + std::to_string(i + 1), "");
     fieldIndices_[i] = -1;
     for (std::size_t c = 0; c < fieldChoices_.size(); ++c) {
       if (core::EqualsNoCase(fieldChoices_[c].text, stored)) {
@@ -206,7 +207,7 @@ void TFormAdvancedList::FormClose() {
     const int index = fieldIndices_[i];
     const bool selected = index >= 0 && static_cast<std::size_t>(index) < fieldChoices_.size();
     Check(ini.WriteString(kSettingsSection, "Field" + std::to_string(i + 1),
-                          selected ? fieldChoices_[static_cast<std::size_t>(index)].text : std::string()));
+                          selected ? fieldChoices_[static_cast<std::size_t>(index)].text : storedFieldTexts_[i]));
   }
   Check(ini.WriteBool(kSettingsSection, "OpenFile", openFile_));
   Check(ini.WriteBool(kSettingsSection, "ExtraLineBreak", splitByNewSortKey_));

@@ -90,6 +90,10 @@ class TFormAdvancedList {
   int groupByIndex_ = -1;
   int keyIndex_ = -1;
   std::array<int, kFieldBoxes> fieldIndices_{};
+  // The texts the settings gave the field boxes: a box left without a selection writes
+  // its text back, so that a field the list lacks today (another language, a removed
+  // database field) is not forgotten.
+  std::array<std::string, kFieldBoxes> storedFieldTexts_{};
   bool insertHeaders_ = false;
   bool openFile_ = true;
   bool splitByNewSortKey_ = false;

@@ -12,7 +12,6 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <array>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -125,7 +124,6 @@ class ExportDialogWindow : public Fl_Double_Window {
   void Close();
 
   TFormAdvancedList& form_;
-  std::vector<std::string> texts_;  // the widgets' labels, kept alive with the window
   std::vector<std::unique_ptr<DropDown>> dropDowns_;
   std::vector<std::unique_ptr<Handler>> handlers_;
 };
@@ -133,23 +131,26 @@ class ExportDialogWindow : public Fl_Double_Window {
 // A label that ends just before the control it names, so that a text wider in this
 // font than in the design grows to the left rather than under the control.
 Fl_Box& ExportDialogWindow::AddLabelBefore(int controlX, int y, std::uint16_t text) {
-  const std::string& label = texts_.emplace_back(Literal(Text(text), false));
+  const std::string label = Literal(Text(text), false);
   const int width = TextWidth(label);
-  auto* box = new Fl_Box(controlX - kLabelGap - width, y, width, kDialogFontSize + 2, label.c_str());
+  auto* box = new Fl_Box(controlX - kLabelGap - width, y, width, kDialogFontSize + 2);
+  box->copy_label(label.c_str());
   box->align(FL_ALIGN_RIGHT | FL_ALIGN_INSIDE);
   return Styled(*box);
 }
 
 Fl_Box& ExportDialogWindow::AddLabel(int x, int y, std::uint16_t text) {
-  const std::string& label = texts_.emplace_back(Literal(Text(text), false));
-  auto* box = new Fl_Box(x, y, TextWidth(label), kDialogFontSize + 2, label.c_str());
+  const std::string label = Literal(Text(text), false);
+  auto* box = new Fl_Box(x, y, TextWidth(label), kDialogFontSize + 2);
+  box->copy_label(label.c_str());
   box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   return Styled(*box);
 }
 
 Fl_Group& ExportDialogWindow::AddGroupBox(int x, int y, int width, int height, std::uint16_t text) {
-  const std::string& label = texts_.emplace_back(Literal(Text(text), false));
-  auto* group = new Fl_Group(x, y, width, height, label.c_str());
+  const std::string label = Literal(Text(text), false);
+  auto* group = new Fl_Group(x, y, width, height);
+  group->copy_label(label.c_str());
   group->box(FL_ENGRAVED_FRAME);
   group->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE);
   return Styled(*group);
@@ -157,8 +158,9 @@ Fl_Group& ExportDialogWindow::AddGroupBox(int x, int y, int width, int height, s
 
 Fl_Check_Button& ExportDialogWindow::AddCheckBox(int y, std::uint16_t text, bool checked,
                                                  std::function<void(bool)> set) {
-  const std::string& label = texts_.emplace_back(Literal(Text(text), false));
-  auto* check = new Fl_Check_Button(8, y, TextWidth(label) + 24, kCheckHeight, label.c_str());
+  const std::string label = Literal(Text(text), false);
+  auto* check = new Fl_Check_Button(8, y, TextWidth(label) + 24, kCheckHeight);
+  check->copy_label(label.c_str());
   check->value(checked ? 1 : 0);
   OnChange(*check, [set = std::move(set)](Fl_Widget& widget) { set(static_cast<Fl_Button&>(widget).value() != 0); });
   return Styled(*check);
@@ -171,7 +173,6 @@ void ExportDialogWindow::OnChange(Fl_Widget& widget, std::function<void(Fl_Widge
 
 ExportDialogWindow::ExportDialogWindow(TFormAdvancedList& form)
     : Fl_Double_Window(kClientWidth, kClientHeight), form_(form) {
-  texts_.reserve(32);
   size_range(kClientWidth, kClientHeight, kClientWidth, kClientHeight);
 
   Fl_Group& options = AddGroupBox(8, 8, 328, 113, IDS_GROUP_OPTIONS);
@@ -212,8 +213,8 @@ ExportDialogWindow::ExportDialogWindow(TFormAdvancedList& form)
   AddCheckBox(381, IDS_CHECK_SPLIT_BY_NEW_SORT_KEY, form.SplitByNewSortKey(),
               [&form](bool on) { form.SetSplitByNewSortKey(on); });
 
-  const std::string& exportText = texts_.emplace_back(Literal(Text(IDS_BUTTON_EXPORT), false));
-  auto* exportButton = new Fl_Button(261, 377, 75, 25, exportText.c_str());
+  auto* exportButton = new Fl_Button(261, 377, 75, 25);
+  exportButton->copy_label(Literal(Text(IDS_BUTTON_EXPORT), false).c_str());
   Styled(*exportButton);
   OnChange(*exportButton, [this](Fl_Widget&) { Export(); });
   end();

@@ -146,6 +146,33 @@ TEST_F(ExportDialog, EmptyComponentListWritesNothingAndShowsNothing) {
   EXPECT_TRUE(ui_.messages.empty());
 }
 
+// A stored field the list lacks leaves its box without a selection; closing keeps the
+// stored text instead of forgetting it.
+TEST_F(ExportDialog, UnknownStoredFieldSurvivesAClose) {
+  WriteSettings("[FormSetup]\r\nField1=Type\r\nField2=Removed field\r\nField3=Blank\r\n");
+  EXPECT_TRUE(Run(ThreeParts(), {}));
+  ASSERT_TRUE(ui_.lastDialog);
+  EXPECT_EQ(ui_.lastDialog->FieldIndices(), (std::array<int, 6>{kType, -1, kBlank, -1, -1, -1}));
+  const std::string settings = ReadFile("prog/Tabulex.ini");
+  EXPECT_NE(settings.find("\r\nField2=Removed field\r\n"), std::string::npos) << settings;
+}
+
+// A host error during the export is raised to the window, which shows it; the dialog
+// stays usable and its settings are still saved on closing.
+TEST_F(ExportDialog, HostErrorDuringExportIsRaised) {
+  HostProject project = ThreeParts();
+  project.failures["GetCompListField"] = {0, "Field access lost"};
+  ui_.saveAnswers.push_back(SaveDialogAnswer{"C:\\out\\x.txt", 1});
+  WriteFile("out/keep", "");
+  EXPECT_TRUE(Run(std::move(project), [](TFormAdvancedList& form) {
+    form.SelectField(0, kType);
+    EXPECT_THROW(form.ButtonExportClick(), std::exception);
+    form.SetInsertHeaders(true);
+  }));
+  EXPECT_FALSE(FileExists("out/x.txt"));
+  EXPECT_NE(ReadFile("prog/Tabulex.ini").find(Utf16("InsertHeaders=1")), std::string::npos);
+}
+
 TEST_F(ExportDialog, ShowSetsCaptionAndSystemMenuItem) {
   EXPECT_TRUE(Run(ThreeParts(), {}));
   ASSERT_TRUE(ui_.lastDialog);
