@@ -2,6 +2,8 @@
 // The user's desktop: its top-level windows, the screen resolution and the keyboard.
 // Without a display (none configured, or it cannot be reached) there are no windows,
 // the screen counts as 96 dots per inch and no key is down.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,18 @@ struct TopLevelWindow {
 
 // The top-level windows of the desktop, topmost first, hidden ones included.
 std::vector<TopLevelWindow> TopLevelWindows();
+
+// A window's place on the screen, in pixels.
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Where a window is, by its handle (X11: the window id); empty for 0, a window that does
+// not exist, or no display.
+std::optional<ScreenRect> WindowScreenRect(std::uintptr_t window);
 
 // Horizontal resolution of the screen in dots per inch.
 int ScreenDpi();

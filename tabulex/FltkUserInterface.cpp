@@ -12,6 +12,7 @@
 
 #include "platform/FileSystem.h"
 #include "tabulex/Exceptions.h"
+#include "tabulex/FltkExportDialog.h"
 
 namespace tabulex {
 
@@ -143,8 +144,9 @@ bool FltkUserInterface::OpenDocument(const std::string& fileName) {
   return !native.empty() && fl_open_uri(FileUri(native).c_str()) != 0;
 }
 
-// The dialog's window is not part of this library yet: the dialog closes at once, as
-// by its close box.
-void FltkUserInterface::ShowExportDialog(TFormAdvancedList&) {}
+void FltkUserInterface::ShowExportDialog(TFormAdvancedList& form) {
+  PrepareToolkit();
+  RunFltkExportDialog(form);
+}
 
 }  // namespace tabulex

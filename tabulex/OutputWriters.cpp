@@ -59,6 +59,15 @@ bool WriteTextFile(const std::string& fileName, const TGrid& grid, char separato
 
 }  // namespace
 
+int FormatOfFileName(const std::string& fileName) {
+  static constexpr const char* kExtensions[] = {".TXT", ".CSV", ".XLS", ".XLSX", ".XML"};
+  const std::string extension = UpperCase(ExtensionOf(fileName));
+  for (int code = format::kText; code <= format::kXml; ++code) {
+    if (extension == kExtensions[code - 1]) return code;
+  }
+  return 0;
+}
+
 bool WriteGrid(const std::string& fileName, const TGrid& grid, int sortColumn, bool xmlHeader, int formatCode,
                bool split) {
   switch (formatCode) {

@@ -15,6 +15,10 @@ inline constexpr int kXlsx = 4;
 inline constexpr int kXml = 5;
 }  // namespace format
 
+// The format a file name's extension names (".txt", ".csv", ".xls", ".xlsx", ".xml",
+// letter case ignored); 0 for any other extension or none.
+int FormatOfFileName(const std::string& fileName);
+
 // Writes the grid in the format, replacing the file atomically. True when the file has
 // been written, or when the format code is none of the five (nothing to do); false when
 // a text, CSV or XML file could not be written. Spreadsheet formats raise

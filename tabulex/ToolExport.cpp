@@ -61,13 +61,7 @@ int FilterOf(const std::string& fileExt) {
 // The format the chosen name asks for; a name without extension gets the selected
 // filter's extension.
 int ChooseFormat(std::string& fileName, int filterIndex) {
-  const std::string extension = UpperCase(ExtensionOf(fileName));
-  if (!core::Trim(extension).empty()) {
-    for (std::size_t i = 0; i < kExtensions.size(); ++i) {
-      if (extension == kExtensions[i]) return static_cast<int>(i + 1);
-    }
-    return 0;
-  }
+  if (!core::Trim(ExtensionOf(fileName)).empty()) return FormatOfFileName(fileName);
   const int formatCode = filterIndex > static_cast<int>(kExtensions.size()) ? format::kXml : filterIndex;
   if (formatCode >= 1) fileName += kExtensions[static_cast<std::size_t>(formatCode - 1)];
   return formatCode;

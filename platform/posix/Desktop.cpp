@@ -219,6 +219,21 @@ std::vector<TopLevelWindow> TopLevelWindows() {
   return windows;
 }
 
+std::optional<ScreenRect> WindowScreenRect(std::uintptr_t window) {
+  if (window == 0) return std::nullopt;
+  Connection connection;
+  if (!connection) return std::nullopt;
+  Display* display = connection.get();
+  const auto id = static_cast<Window>(window);
+  XWindowAttributes attributes{};
+  if (!::XGetWindowAttributes(display, id, &attributes)) return std::nullopt;
+  int left = 0;
+  int top = 0;
+  Window child = 0;
+  if (!::XTranslateCoordinates(display, id, attributes.root, 0, 0, &left, &top, &child)) return std::nullopt;
+  return ScreenRect{left, top, attributes.width, attributes.height};
+}
+
 // The resolution the desktop asks fonts to be drawn at (Xft.dpi) is what the Windows
 // setting corresponds to; without it, the one the screen's size gives.
 bool DesktopAvailable() { return static_cast<bool>(Connection()); }

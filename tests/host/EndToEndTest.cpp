@@ -1,6 +1,6 @@
-// tabulex-host with the real Tabulex library: the demo project's saved exports run in
-// tool mode on the suite's X server, the save dialog answered as a user would: the
-// pointer over the dialog, a file name typed, Return pressed.
+// tabulex-host with the real Tabulex library on the suite's X server: the demo project's
+// saved exports in tool mode, and the export dialog, driven as a user would: the pointer
+// over a window, clicks, keys, a file name typed into the save dialog, Return pressed.
 // The host program, the plug-in, the language module and the settings are copied into
 // a folder of their own, as an installation would hold them.
 #include <gtest/gtest.h>
@@ -85,6 +85,52 @@ class HostProgram : public ::testing::Test {
     ASSERT_EQ(host.Wait(), 0) << state_.ReadNative("host.err");
   }
 
+  // Runs the host in the exports folder with the project and without a parameter (the
+  // export dialog), and the
+  // user's shell script, which gets the dialog's window id as $1 and the name to type
+  // into the save dialog as $2; both must end well. Returns the script's output. Call
+  // through ASSERT_NO_FATAL_FAILURE.
+  void RunDialog(const fs::path& project, const std::string& script, const std::string& typedName,
+                 std::string* output) {
+    std::string error;
+    const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
+    ASSERT_FALSE(display.empty()) << error;
+    state_.SetVariable("DISPLAY", display);
+    testsupport::ChildProcess host({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" --project \"$3\" --plugin \"$4\"", "host",
+                                    exports_.string(), (bin_ / "tabulex-host").string(), project.string(),
+                                    (bin_ / Library("Tabulex")).string()},
+                                   testsupport::ChildStreams{.errorFile = state_.Native("host.err")});
+    ASSERT_TRUE(host.Started()) << host.StartError();
+    testsupport::ChildProcess user({"/bin/sh", "-ec",
+                                    "window=$(timeout 120 xdotool search --sync --onlyvisible --name 'Advanced list export' | head -n 1)\n"
+                                    "test -n \"$window\"\n"
+                                    "set -- \"$window\" \"$1\"\n" +
+                                        script +
+                                        "xdotool mousemove --window \"$1\" 298 389 click 1\n"
+                                        "save=$(timeout 120 xdotool search --sync --onlyvisible --name 'Save file' | head -n 1)\n"
+                                        "test -n \"$save\"\n"
+                                        "xdotool mousemove --window \"$save\" 20 20\n"
+                                        "xdotool type --delay 20 \"$2\"\n"
+                                        "xdotool key Return\n",
+                                    "user", typedName},
+                                   testsupport::ChildStreams{.pipeOutput = true});
+    for (std::string line; user.ReadLine(&line);) *output += line + "\n";
+    ASSERT_EQ(user.Wait(), 0) << *output;
+    ASSERT_EQ(host.Wait(), 0) << state_.ReadNative("host.err");
+  }
+
+  // Whether the workbook in the exports folder reads back with openpyxl as the expected
+  // grid.
+  ::testing::AssertionResult ReadsBackAsExpected(const std::string& file) const {
+    testsupport::ChildProcess reader({"/usr/bin/python3", TABULEX_READ_BACK, "openpyxl", (exports_ / file).string(),
+                                      (fs::path(TABULEX_EXPECTED_DIR) / "DialogExport.json").string()},
+                                     testsupport::ChildStreams{.pipeOutput = true});
+    std::string output;
+    for (std::string line; reader.ReadLine(&line);) output += line + "\n";
+    if (reader.Wait() != 0) return ::testing::AssertionFailure() << file << ":\n" << output;
+    return ::testing::AssertionSuccess();
+  }
+
   testsupport::TempState state_;
   fs::path bin_;
   fs::path exports_;
@@ -104,6 +150,55 @@ TEST_F(HostProgram, RunsSavedExportsOfTheDemoProject) {
   const std::string folder = platform::FromNativePath(exports_.string()) + "\\";
   EXPECT_NE(settings.find("LastSavePath1=" + folder + "\r\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("LastSavePath2=" + folder + "\r\n"), std::string::npos) << settings;
+}
+
+// The dialog opens centred on the 1024x768 screen at its size; Escape leaves it open. The
+// user picks Part number, Type and Quantity (from boxes without a selection: one Down key
+// more than the item's place; the toolkit takes the keys in order, into the list it
+// opened), the second Sort by button and headers, and exports a workbook. The choices are
+// saved on closing, and a second run, whose host names its main window, shows them
+// centred over that window: Export alone writes the same grid.
+TEST_F(HostProgram, ExportDialogExportsAndRemembersTheChoices) {
+  const std::string geometry = "xdotool getwindowgeometry --shell \"$1\" | grep -v '^\\(WINDOW\\|SCREEN\\)='\n";
+  const std::string pick =
+      "pick() { xdotool mousemove --window \"$1\" 170 \"$2\" click 1\n"
+      "  for _ in $(seq \"$3\"); do xdotool key Down; done; xdotool key Return; }\n";
+  const fs::path demo = fs::path(TABULEX_EXAMPLES_DIR) / "DemoProject.json";
+  std::string output;
+  ASSERT_NO_FATAL_FAILURE(RunDialog(demo,
+                                    geometry + pick +
+                                        "pick \"$1\" 159 2\npick \"$1\" 189 3\npick \"$1\" 219 5\n"
+                                        "xdotool mousemove --window \"$1\" 304 188 click 1\n"
+                                        "xdotool mousemove --window \"$1\" 16 343 click 1\n"
+                                        "xdotool key Escape\n",
+                                    "first.xlsx", &output));
+  EXPECT_EQ(output, "X=340\nY=179\nWIDTH=344\nHEIGHT=410\n");
+  EXPECT_TRUE(ReadsBackAsExpected("first.xlsx"));
+  const std::string settings = Read(bin_ / "Tabulex.ini");
+  EXPECT_NE(settings.find("[FormSetup]\r\nListType=0\r\nField1=Part number\r\nField2=Type\r\nField3=Quantity\r\n"
+                          "Field4=\r\nField5=\r\nField6=\r\nOpenFile=0\r\nExtraLineBreak=0\r\nInsertHeaders=1\r\n"
+                          "SaveFormat=1\r\nSortBy=2\r\nGroupBy=0\r\nKey=0\r\n"),
+            std::string::npos)
+      << settings;
+
+  // The host's main window: 1000 x 700 at (10, 10), so the dialog goes to 10 + 500 - 172
+  // and 10 + 350 - 205.
+  std::string error;
+  const auto hostWindow = testsupport::TestWindow::Show({"--title", "Host main", "--size", "1000x700"}, &error);
+  ASSERT_TRUE(hostWindow) << error;
+  testsupport::ChildProcess search({"xdotool", "search", "--name", "^Host main$"},
+                                   testsupport::ChildStreams{.pipeOutput = true});
+  std::string id;
+  ASSERT_TRUE(search.ReadLine(&id));
+  ASSERT_EQ(search.Wait(), 0);
+  std::string project = Read(demo);
+  project.replace(project.find("\"mainWindow\": 0"), std::string("\"mainWindow\": 0").size(), "\"mainWindow\": " + id);
+  std::ofstream(bin_ / "windowed.json", std::ios::binary) << project;
+
+  output.clear();
+  ASSERT_NO_FATAL_FAILURE(RunDialog(bin_ / "windowed.json", geometry, "second.xlsx", &output));
+  EXPECT_EQ(output, "X=338\nY=155\nWIDTH=344\nHEIGHT=410\n");
+  EXPECT_TRUE(ReadsBackAsExpected("second.xlsx"));
 }
 
 TEST_F(HostProgram, RefusesWhatItCannotRun) {

@@ -1,8 +1,9 @@
 #pragma once
 // The plug-in's user interface for tests: answers the save dialog from a list (cancel
-// when the list is empty) and the document opening from a flag, and records what was
-// asked.
+// when the list is empty) and the document opening from a flag, runs the export dialog
+// as its window does (shown, the user's script, closed), and records what was asked.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,12 +32,17 @@ class ScriptedUserInterface : public tabulex::UserInterface {
   }
   void ShowExportDialog(tabulex::TFormAdvancedList& form) override {
     ++dialogsShown;
+    form.FormShow();
+    if (dialogScript) dialogScript(form);
     lastDialog = form;
+    form.FormClose();
   }
 
   // Script
   std::deque<std::optional<tabulex::SaveDialogAnswer>> saveAnswers;
   bool openSucceeds = true;
+  // What the user does in the export dialog before it closes.
+  std::function<void(tabulex::TFormAdvancedList&)> dialogScript;
 
   // Record
   std::vector<std::string> messages;
