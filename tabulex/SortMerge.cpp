@@ -114,11 +114,12 @@ void ExchangePasses(std::vector<SortRecord>& records, const GoesAfter& goesAfter
 // it given one rank.
 std::vector<KeyCell> KeyCells(const TGrid& grid, std::size_t first, std::int64_t column) {
   std::unordered_map<std::string_view, std::uint32_t> numbers;
+  numbers.reserve(grid.size() - first);
   std::vector<std::string_view> texts;
   std::vector<KeyCell> cells(grid.size() - first);
   for (std::size_t r = first; r < grid.size(); ++r) {
     const std::string& cell = Cell(grid[r], column);
-    const auto [found, added] = numbers.emplace(cell, static_cast<std::uint32_t>(texts.size()));
+    const auto [found, added] = numbers.try_emplace(cell, static_cast<std::uint32_t>(texts.size()));
     if (added) texts.push_back(cell);
     cells[r - first].text = found->second;
   }
