@@ -59,11 +59,15 @@ bool WriteTextFile(const std::string& fileName, const TGrid& grid, char separato
 
 }  // namespace
 
+std::string_view FormatExtension(int formatCode) {
+  static constexpr std::string_view kExtensions[] = {".TXT", ".CSV", ".XLS", ".XLSX", ".XML"};
+  return kExtensions[formatCode - format::kText];
+}
+
 int FormatOfFileName(const std::string& fileName) {
-  static constexpr const char* kExtensions[] = {".TXT", ".CSV", ".XLS", ".XLSX", ".XML"};
   const std::string extension = UpperCase(ExtensionOf(fileName));
   for (int code = format::kText; code <= format::kXml; ++code) {
-    if (extension == kExtensions[code - 1]) return code;
+    if (extension == FormatExtension(code)) return code;
   }
   return 0;
 }

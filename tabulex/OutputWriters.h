@@ -1,6 +1,7 @@
 #pragma once
 // The writers: a grid saved as semicolon-separated text, CSV, spreadsheet or XML.
 #include <string>
+#include <string_view>
 
 #include "tabulex/ConstTypeVariables.h"
 
@@ -14,6 +15,10 @@ inline constexpr int kXls = 3;
 inline constexpr int kXlsx = 4;
 inline constexpr int kXml = 5;
 }  // namespace format
+
+// The extension of a format's files, with its dot, in upper case (".CSV"); format codes
+// kText to kXml.
+std::string_view FormatExtension(int formatCode);
 
 // The format a file name's extension names (".txt", ".csv", ".xls", ".xlsx", ".xml",
 // letter case ignored); 0 for any other extension or none.

@@ -1,6 +1,5 @@
 #include "tabulex/ToolExport.h"
 
-#include <array>
 #include <optional>
 
 #include "core/Format.h"
@@ -23,8 +22,6 @@ namespace {
 using namespace lexmodstrings;
 
 constexpr const char* kFilter = "Tekst fil|*.txt|CSV fil|*.csv|Excel 97-2003|*.xls|Excel 2007|*.xlsx|XML fil|*.xml";
-// The filters' extensions, by format code - 1.
-constexpr std::array<const char*, 5> kExtensions = {".TXT", ".CSV", ".XLS", ".XLSX", ".XML"};
 
 void Show(const std::string& text) { UI().ShowMessage(text, MessageKind::kPlain); }
 
@@ -52,8 +49,8 @@ bool TakeColumns(const std::string& mapping) {
 
 // The filter to preselect: the position of the extension among the formats, else 1.
 int FilterOf(const std::string& fileExt) {
-  for (std::size_t i = 0; i < kExtensions.size(); ++i) {
-    if (core::EqualsNoCase(fileExt, kExtensions[i] + 1)) return static_cast<int>(i + 1);
+  for (int code = format::kText; code <= format::kXml; ++code) {
+    if (core::EqualsNoCase(fileExt, FormatExtension(code).substr(1))) return code;
   }
   return 1;
 }
@@ -62,8 +59,8 @@ int FilterOf(const std::string& fileExt) {
 // filter's extension.
 int ChooseFormat(std::string& fileName, int filterIndex) {
   if (!core::Trim(ExtensionOf(fileName)).empty()) return FormatOfFileName(fileName);
-  const int formatCode = filterIndex > static_cast<int>(kExtensions.size()) ? format::kXml : filterIndex;
-  if (formatCode >= 1) fileName += kExtensions[static_cast<std::size_t>(formatCode - 1)];
+  const int formatCode = filterIndex > format::kXml ? format::kXml : filterIndex;
+  if (formatCode >= format::kText) fileName += FormatExtension(formatCode);
   return formatCode;
 }
 

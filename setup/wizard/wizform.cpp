@@ -299,12 +299,7 @@ void TWizardForm::HandleStep(TStepTypes step, TStepAction action, TStepMessage m
     case stInstallFiles:
       if (enter) {
         Showbuttons(sbExit);
-        fView.SetText(TWizardControl::UnpackText, Text(IDS_INSTALLING_FILES));
-        fView.SetText(TWizardControl::FromFileInfoText, Text(IDS_FROM_LABEL));
-        fView.SetText(TWizardControl::ToFileInfoText, Text(IDS_TO_LABEL));
-        fView.SetText(TWizardControl::FromFileLabel, "");
-        fView.SetText(TWizardControl::ToFileLabel, "");
-        fView.ShowPage(TWizardPage::install);
+        ShowInstallPage(Text(IDS_INSTALLING_FILES));
       } else if (update) {
         HandleInstallFiles(message);
       }
@@ -429,6 +424,22 @@ void TWizardForm::LeaveCleanUpStart() {
   fView.SetText(TWizardControl::InfoCleanUpLabel, Text(IDS_CLEANUP_FOLDERS_LABEL));
 }
 
+void TWizardForm::ShowInstallPage(const std::string& unpackText) {
+  fView.SetText(TWizardControl::UnpackText, unpackText);
+  fView.SetText(TWizardControl::FromFileInfoText, Text(IDS_FROM_LABEL));
+  fView.SetText(TWizardControl::ToFileInfoText, Text(IDS_TO_LABEL));
+  fView.SetText(TWizardControl::FromFileLabel, "");
+  fView.SetText(TWizardControl::ToFileLabel, "");
+  fView.ShowPage(TWizardPage::install);
+}
+
+void TWizardForm::ShowFromToFiles() {
+  if (fSetup->InfoLines().size() < 2) return;
+  SetShortened(TWizardControl::FromFileLabel, Line(0));
+  SetShortened(TWizardControl::ToFileLabel, Line(1));
+  fView.Repaint();
+}
+
 void TWizardForm::HandleInstallFiles(TStepMessage message) {
   switch (message) {
     case smInitProgressMonitor:
@@ -451,11 +462,7 @@ void TWizardForm::HandleInstallFiles(TStepMessage message) {
       break;
     }
     case smFromToFile:
-      if (fSetup->InfoLines().size() >= 2) {
-        SetShortened(TWizardControl::FromFileLabel, Line(0));
-        SetShortened(TWizardControl::ToFileLabel, Line(1));
-        fView.Repaint();
-      }
+      ShowFromToFiles();
       break;
     case smFromFile:
       if (!fSetup->InfoLines().empty()) {
@@ -471,12 +478,7 @@ void TWizardForm::HandleInstallFiles(TStepMessage message) {
 void TWizardForm::HandleCopyExternals(TStepMessage message) {
   switch (message) {
     case smNone:
-      fView.ShowPage(TWizardPage::install);
-      fView.SetText(TWizardControl::UnpackText, "");
-      fView.SetText(TWizardControl::FromFileInfoText, Text(IDS_FROM_LABEL));
-      fView.SetText(TWizardControl::ToFileInfoText, Text(IDS_TO_LABEL));
-      fView.SetText(TWizardControl::FromFileLabel, "");
-      fView.SetText(TWizardControl::ToFileLabel, "");
+      ShowInstallPage("");
       Showbuttons(SbCancel);
       break;
     case smNoProgressBar:
@@ -487,11 +489,7 @@ void TWizardForm::HandleCopyExternals(TStepMessage message) {
       fView.Repaint();
       break;
     case smFromToFile:
-      if (fSetup->InfoLines().size() >= 2) {
-        SetShortened(TWizardControl::FromFileLabel, Line(0));
-        SetShortened(TWizardControl::ToFileLabel, Line(1));
-        fView.Repaint();
-      }
+      ShowFromToFiles();
       break;
     default:
       break;

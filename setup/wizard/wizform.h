@@ -203,6 +203,10 @@ class TWizardForm {
 
   void StepChanged(TSetupEngine& sender);
   void HandleStep(TStepTypes step, TStepAction action, TStepMessage message);
+  // The install page with its labels, the unpack line given, the file names empty.
+  void ShowInstallPage(const std::string& unpackText);
+  // The from and to file names of the engine's lines, shortened to their labels.
+  void ShowFromToFiles();
   void HandleInstallFiles(TStepMessage message);
   void HandleCopyExternals(TStepMessage message);
   void HandleCheckWhereTo(TStepMessage message);

@@ -65,10 +65,7 @@ class HostProgram : public ::testing::Test {
   // Runs the host with the plug-in's parameter and types the file name into the save
   // dialog; the host must end well. Call through ASSERT_NO_FATAL_FAILURE.
   void RunHost(const std::string& param, const std::string& typedName) {
-    std::string error;
-    const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
-    ASSERT_FALSE(display.empty()) << error;
-    state_.SetVariable("DISPLAY", display);
+    ASSERT_TRUE(testsupport::UseSharedDisplay(state_));
     testsupport::ChildProcess host({(bin_ / "tabulex-host").string(), "--project",
                                     (fs::path(TABULEX_EXAMPLES_DIR) / "DemoProject.json").string(), "--plugin",
                                     (bin_ / Library("Tabulex")).string(), "--param", param},
@@ -92,10 +89,7 @@ class HostProgram : public ::testing::Test {
   // through ASSERT_NO_FATAL_FAILURE.
   void RunDialog(const fs::path& project, const std::string& script, const std::string& typedName,
                  std::string* output) {
-    std::string error;
-    const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
-    ASSERT_FALSE(display.empty()) << error;
-    state_.SetVariable("DISPLAY", display);
+    ASSERT_TRUE(testsupport::UseSharedDisplay(state_));
     testsupport::ChildProcess host({"/bin/sh", "-c", "cd \"$1\" && exec \"$2\" --project \"$3\" --plugin \"$4\"", "host",
                                     exports_.string(), (bin_ / "tabulex-host").string(), project.string(),
                                     (bin_ / Library("Tabulex")).string()},

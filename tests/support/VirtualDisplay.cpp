@@ -41,6 +41,14 @@ std::string SharedDisplay(int dpi, std::string* error) {
   return found->second.display;
 }
 
+::testing::AssertionResult UseSharedDisplay(TempState& state, int dpi) {
+  std::string error;
+  const std::string display = SharedDisplay(dpi, &error);
+  if (display.empty()) return ::testing::AssertionFailure() << error;
+  state.SetVariable("DISPLAY", display);
+  return ::testing::AssertionSuccess();
+}
+
 bool ResetDesktop(std::string* error) {
   ChildProcess helper({NORVANE_X11_WINDOW, "--reset"});
   if (!helper.Started()) {

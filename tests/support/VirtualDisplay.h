@@ -3,11 +3,14 @@
 // program. A test program starts one server per screen resolution it asks for, on first
 // use, and ends it when the program ends: the tests of a suite share it, and each test
 // points $DISPLAY at it for its own lifetime.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempState.h"
 
 namespace testsupport {
 
@@ -17,6 +20,10 @@ inline constexpr int kDefaultDpi = 96;
 // The value for $DISPLAY (":3") of this program's server at that resolution; empty, with
 // the reason in *error, when no server can be started.
 std::string SharedDisplay(int dpi, std::string* error);
+
+// Points the test's $DISPLAY at this program's server at that resolution; a failure
+// names the reason.
+::testing::AssertionResult UseSharedDisplay(TempState& state, int dpi = kDefaultDpi);
 
 // Takes back on the display in $DISPLAY what an earlier test may have left there: the
 // screen's resource database (Xft.dpi) and keys held down. False, with the reason in

@@ -34,10 +34,8 @@ std::vector<std::string> Names(const fs::path& folder) {
 class WizardInstall : public DemoInstall {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(testsupport::UseSharedDisplay(state_));
     std::string error;
-    const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
-    ASSERT_FALSE(display.empty()) << error;
-    state_.SetVariable("DISPLAY", display);
     ASSERT_TRUE(testsupport::ResetDesktop(&error)) << error;
     // Fontconfig, built into the program, keeps its font cache until the process ends;
     // that is not the program's to free.

@@ -16,10 +16,8 @@ class DesktopFixture : public ::testing::Test {
  protected:
   // Call through ASSERT_NO_FATAL_FAILURE.
   void UseDisplay(int dpi) {
+    ASSERT_TRUE(testsupport::UseSharedDisplay(state_, dpi));
     std::string error;
-    const std::string display = SharedDisplay(dpi, &error);
-    ASSERT_FALSE(display.empty()) << error;
-    state_.SetVariable("DISPLAY", display);
     ASSERT_TRUE(ResetDesktop(&error)) << error;
   }
   void Show(const std::vector<std::string>& options) {

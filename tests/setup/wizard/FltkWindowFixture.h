@@ -72,10 +72,7 @@ class WindowsRecordingMessages final : public InstallerUi {
 class FltkWindows : public wizardtest::InstallerLanguage {
  protected:
   void SetUp() override {
-    std::string error;
-    const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
-    ASSERT_FALSE(display.empty()) << error;
-    state_.SetVariable("DISPLAY", display);
+    ASSERT_TRUE(testsupport::UseSharedDisplay(state_));
     UseLanguage("uk");
     previous_ = SetInstallerUi(&ui_);
   }

@@ -31,10 +31,7 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
 class FltkWizardWindowTest : public wizardtest::InstallerLanguage {
  protected:
   void SetUp() override {
-    std::string error;
-    const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
-    ASSERT_FALSE(display.empty()) << error;
-    state_.SetVariable("DISPLAY", display);
+    ASSERT_TRUE(testsupport::UseSharedDisplay(state_));
     UseLanguage("uk");
   }
 };

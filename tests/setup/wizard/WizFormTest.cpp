@@ -276,10 +276,8 @@ TEST_F(WizardForm, FolderPageJoinsTheInstallRootOnce) {
 }
 
 TEST_F(WizardForm, RunningApplicationAnsweredContinueIsTestedAgain) {
+  ASSERT_TRUE(testsupport::UseSharedDisplay(state_));
   std::string error;
-  const std::string display = testsupport::SharedDisplay(testsupport::kDefaultDpi, &error);
-  ASSERT_FALSE(display.empty()) << error;
-  state_.SetVariable("DISPLAY", display);
   const auto window = testsupport::TestWindow::Show({"--class", "DemoApp", "--net-title", "Demo App"}, &error);
   ASSERT_TRUE(window) << error;
   Start(Script("Installmode=1\r\n") + "[AppTest]\r\nApp=Demo App\r\nClass=DemoApp\r\n");
