@@ -10,6 +10,12 @@ namespace platform {
 // The local date and time now.
 std::tm CurrentLocalTime();
 
+// Reads the system's time zone once for the rest of the process (and the programs it
+// starts) instead of at every conversion of a local time: the C library otherwise checks
+// the zone file on disk each time, twice per entry when an archive of 20 000 entries is
+// opened. A time zone the user has set stays as set.
+void KeepLocalTimeZone();
+
 // The short date of a locale, in the locale's default format: Danish (1030)
 // "05-03-2024", German (1031) "05.03.2024", English (United States, 1033, and every
 // locale without formats of its own) "3/5/2024".

@@ -4,6 +4,7 @@
 #include "platform/DateTime.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace platform {
@@ -115,6 +116,12 @@ std::string Formatted(std::string_view picture, const std::tm& time, const Local
 }
 
 }  // namespace
+
+void KeepLocalTimeZone() {
+  // The leading colon names the zone file itself, which is what an unset TZ means; set,
+  // the library sees the same value each time and keeps the zone it has read.
+  setenv("TZ", ":/etc/localtime", 0);
+}
 
 std::tm CurrentLocalTime() {
   const std::time_t now = std::time(nullptr);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "localisation/Language.h"
+#include "platform/DateTime.h"
 #include "platform/Desktop.h"
 #include "platform/Process.h"
 #include "platform/System.h"
@@ -25,6 +26,7 @@ std::string JoinCommandLine(const std::string& program, const std::vector<std::s
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::KeepLocalTimeZone();
   const std::vector<std::string> arguments =
       platform::ConvertNativeArguments(std::vector<std::string>(argv + 1, argv + argc));
   const std::string programFile = platform::GetModuleFileName();
