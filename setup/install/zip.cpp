@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 
@@ -18,6 +19,7 @@
 #include "platform/FileReader.h"
 #include "platform/FileSystem.h"
 #include "platform/TargetFolder.h"
+#include "setup/install/EntryPrefetch.h"
 #include "setup/services/PathUtils.h"
 #include "setup/services/ProgramStart.h"
 #include "setup/wizard/Msgdlg.h"
@@ -27,6 +29,8 @@ namespace {
 
 // One buffer carries every entry's data, whatever the archive's size.
 constexpr std::size_t kBufferSize = std::size_t{1} << 18;
+// Fewer files than this in a batch are not worth a second thread.
+constexpr std::size_t kFewestToPrefetch = 8;
 // What is read of the archive file at a time.
 constexpr std::size_t kReadAhead = std::size_t{1} << 18;
 
@@ -345,6 +349,11 @@ class Unpacker {
   // Streams the entry's data into the file; false after a handler was asked.
   bool CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::string& fullPath, platform::TargetFile& file,
                 platform::ErrorCode* cause);
+  // Writes a piece of the entry's data; false after the failure was reported.
+  bool WritePiece(std::string_view piece, const std::string& fullPath, platform::TargetFile& file,
+                  platform::ErrorCode* cause);
+  // Lets a second thread inflate the batch's small files ahead of their writing.
+  void StartPrefetch();
   void NoteInRecord(PlannedEntry& planned);
   void ReportRecordFailure(const core::IoResult& failure);
   // Logs string 122 and asks unless silent; false on Abort.
@@ -365,6 +374,8 @@ class Unpacker {
   std::vector<char> buffer_;
   std::vector<PlannedEntry> batch_;
   bool saveFailureLogged_ = false;
+  std::mutex archiveLock_;  // held by every use of the archive while a prefetch lives
+  std::unique_ptr<EntryPrefetch> prefetch_;
 };
 
 zip_uint64_t Unpacker::PlanBatch(zip_uint64_t first, zip_uint64_t count) {
@@ -426,11 +437,26 @@ void Unpacker::SaveRecord() {
 }
 
 bool Unpacker::UnpackBatch() {
+  StartPrefetch();
+  bool goesOn = true;
   for (PlannedEntry& planned : batch_) {
     ProcessMessages();
-    if (monitor_.AbortFlag || !UnpackEntry(planned)) return false;
+    if (monitor_.AbortFlag || !UnpackEntry(planned)) {
+      goesOn = false;
+      break;
+    }
   }
-  return true;
+  prefetch_.reset();
+  return goesOn;
+}
+
+void Unpacker::StartPrefetch() {
+  if (std::thread::hardware_concurrency() < 2) return;
+  std::vector<EntryPrefetch::Job> jobs;
+  for (const PlannedEntry& planned : batch_)
+    if (planned.mayWrite && !planned.entry.isFolder) jobs.push_back({planned.index, planned.entry.size});
+  // A thread costs more than it saves for a few files.
+  if (jobs.size() >= kFewestToPrefetch) prefetch_ = std::make_unique<EntryPrefetch>(archive_, archiveLock_, jobs);
 }
 
 void Unpacker::EndBatch() {
@@ -595,16 +621,26 @@ Unpacker::Attempt Unpacker::ExtractOnce(zip_uint64_t index, const ArchiveEntry& 
     const platform::ErrorCode created = target_.CreateFolder(entry.name);
     return created == platform::error::kSuccess ? Attempt{} : failed(srCreateError, created);
   }
-  const EntryPtr data(zip_fopen_index(archive_, index, 0));
-  if (!data) {
-    const bool password = IsPasswordError(zip_error_code_zip(zip_get_error(archive_)));
-    return failed(password ? srBadPassword : srFileOpenError, platform::error::kSuccess);
-  }
   platform::TargetFile file;
-  if (const platform::ErrorCode created = target_.CreateFile(entry.name, file); created != platform::error::kSuccess)
-    return failed(srCreateError, created);
   platform::ErrorCode cause = platform::error::kSuccess;
-  if (!CopyData(data.get(), entry, fullPath, file, &cause)) return {0, true, cause};
+  if (const std::optional<std::string> inflated = prefetch_ ? prefetch_->Take(index) : std::nullopt) {
+    if (const platform::ErrorCode created = target_.CreateFile(entry.name, file); created != platform::error::kSuccess)
+      return failed(srCreateError, created);
+    if (!WritePiece(*inflated, fullPath, file, &cause)) return {0, true, cause};
+    monitor_.FilePercentDone(100);
+  } else {
+    // Not inflated ahead (large, damaged, or tried again): read here, as the errors then
+    // show where they belong.
+    const std::lock_guard guard(archiveLock_);
+    const EntryPtr data(zip_fopen_index(archive_, index, 0));
+    if (!data) {
+      const bool password = IsPasswordError(zip_error_code_zip(zip_get_error(archive_)));
+      return failed(password ? srBadPassword : srFileOpenError, platform::error::kSuccess);
+    }
+    if (const platform::ErrorCode created = target_.CreateFile(entry.name, file); created != platform::error::kSuccess)
+      return failed(srCreateError, created);
+    if (!CopyData(data.get(), entry, fullPath, file, &cause)) return {0, true, cause};
+  }
   if (entry.isExecutable) cause = file.MarkExecutable();
   if (cause == platform::error::kSuccess) cause = file.Commit(entry.time);
   return cause == platform::error::kSuccess ? Attempt{1, false} : failed(srFileOpenError, cause);
@@ -621,11 +657,8 @@ bool Unpacker::CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::
       monitor_.BadCRC(CrcOfWritten(file), entry.crc, fullPath);
       return false;
     }
-    if (length > 0) *cause = file.Write(std::string_view(buffer_.data(), static_cast<std::size_t>(length)));
-    if (*cause != platform::error::kSuccess) {
-      monitor_.SkippingFile(srCreateError, fullPath, *cause);
+    if (!WritePiece(std::string_view(buffer_.data(), static_cast<std::size_t>(length)), fullPath, file, cause))
       return false;
-    }
     done += static_cast<std::uint64_t>(length);
     const auto reached =
         static_cast<std::int32_t>(entry.size == 0 ? 100 : std::min<std::uint64_t>(done * 100 / entry.size, 100));
@@ -635,6 +668,14 @@ bool Unpacker::CopyData(zip_file_t* data, const ArchiveEntry& entry, const std::
     }
     if (length == 0) return true;
   }
+}
+
+bool Unpacker::WritePiece(std::string_view piece, const std::string& fullPath, platform::TargetFile& file,
+                          platform::ErrorCode* cause) {
+  if (!piece.empty()) *cause = file.Write(piece);
+  if (*cause == platform::error::kSuccess) return true;
+  monitor_.SkippingFile(srCreateError, fullPath, *cause);
+  return false;
 }
 
 void ReportUnreadableArchive(const std::string& archiveName, const std::string& errorText,

@@ -4,6 +4,7 @@
 // partial file may be left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -180,9 +181,19 @@ TEST_F(HostileArchiveTest, ExistingLinksLeadingOutsideAreNotWrittenThrough) {
 }
 
 TEST_F(HostileArchiveTest, DamagedEntriesLeaveNoPartialFile) {
-  MakeArchive(Media("damaged.zip"), {{"stored.bin", std::string(70000, 'S'), std::nullopt, true},
-                                     {"deflated.txt", std::string(70000, 'D') + "tail"},
-                                     {"good.txt", "good"}});
+  // Enough good files around the damaged ones that they are inflated ahead of writing.
+  std::vector<testsupport::Item> items{{"stored.bin", std::string(70000, 'S'), std::nullopt, true},
+                                       {"deflated.txt", std::string(70000, 'D') + "tail"},
+                                       {"good.txt", "good"}};
+  std::vector<std::string> tree{"good.txt", "more"};
+  std::vector<std::string> recorded{"good.txt"};
+  for (int i = 0; i < 12; ++i) {
+    items.push_back({"more/m" + std::to_string(i) + ".txt", "more"});
+    tree.push_back("more/m" + std::to_string(i) + ".txt");
+    recorded.push_back("more\\m" + std::to_string(i) + ".txt");
+  }
+  std::sort(tree.begin(), tree.end());
+  MakeArchive(Media("damaged.zip"), items);
   std::string bytes = ReadNativeFile(Media("damaged.zip"));
   bytes[bytes.find(std::string(1000, 'S')) + 40000] = 'T';
   // The deflated data is the second entry's: damage its middle.
@@ -190,10 +201,10 @@ TEST_F(HostileArchiveTest, DamagedEntriesLeaveNoPartialFile) {
   bytes[second + 12 + (bytes.find("good.txt") - second - 12) / 2] ^= 0x55;
   WriteNativeFile(Media("damaged.zip"), bytes);
   Unpack("damaged.zip");
-  EXPECT_EQ(TargetTree(), std::vector<std::string>{"good.txt"}) << "no partial or temporary file";
+  EXPECT_EQ(TargetTree(), tree) << "no partial or temporary file";
   EXPECT_TRUE(LogHas("BAD CRC:  C:\\target\\stored.bin"));
   EXPECT_TRUE(LogHas("BAD CRC:  C:\\target\\deflated.txt"));
-  EXPECT_EQ(record_.KeyNames(kTarget), std::vector<std::string>{"good.txt"});
+  EXPECT_EQ(record_.KeyNames(kTarget), recorded);
 }
 
 TEST_F(HostileArchiveTest, TruncatedOrDamagedDirectoryIsReportedAsUnreadable) {
