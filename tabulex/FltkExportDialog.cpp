@@ -31,8 +31,9 @@ namespace {
 
 using namespace lexmodstrings;
 
-// The dialog's one font: every widget takes it from here.
-constexpr Fl_Font kDialogFont = FL_HELVETICA;
+// The dialog's one font, Tahoma 8 pt at 96 dots per inch (a sans font where Tahoma is
+// missing): every widget takes it from here.
+constexpr Fl_Font kDialogFont = FL_FREE_FONT;
 constexpr Fl_Fontsize kDialogFontSize = 11;
 
 constexpr int kClientWidth = 344;
@@ -263,6 +264,9 @@ void ExportDialogWindow::ShowModal() {
 }  // namespace
 
 void RunFltkExportDialog(TFormAdvancedList& form) {
+  platform::RegisterWindowFonts();
+  // FLTK's font names: a leading blank for the plain face.
+  Fl::set_font(kDialogFont, " Tahoma");
   fl_open_display();
   ExportDialogWindow window(form);
   window.ShowModal();

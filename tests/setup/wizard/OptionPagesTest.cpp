@@ -126,8 +126,9 @@ TEST_F(OptionPages, FillShowsTheTextsOfTheModeAndTheOptions) {
     EXPECT_EQ(page.ChDirCaption(), GetLanguageString(43));
     EXPECT_EQ(page.ISLabel(), GetLanguageString(35));
     EXPECT_EQ(page.DSLabel(), GetLanguageString(36) + " C:");
-    EXPECT_EQ(page.FreeDiskSizeLabel(), KbText(GetFreeBytes("C:\\")));
-    EXPECT_EQ(engine_->FreeDiskSpace, GetFreeBytes("C:\\"));
+    // The drive is the machine's own disk, which others write to meanwhile.
+    EXPECT_NEAR(static_cast<double>(engine_->FreeDiskSpace), static_cast<double>(GetFreeBytes("C:\\")), 1e9);
+    EXPECT_EQ(page.FreeDiskSizeLabel(), KbText(engine_->FreeDiskSpace));
     EXPECT_EQ(next_, true);  // the core is selected
 
     ASSERT_EQ(page.RowCount(), 2u);
