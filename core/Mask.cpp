@@ -1,34 +1,40 @@
 #include "core/Mask.h"
 
-#include <vector>
-
 #include "core/Text.h"
 
 namespace core {
 namespace {
 
-// The mask as a list of elements over folded code points.
-struct Element {
-  enum Kind { kLiteral, kAny, kStar, kSet };
-  explicit Element(Kind elementKind, char32_t c = 0) : kind(elementKind), literal(c) {}
-  Kind kind;
-  char32_t literal;
-  bool negated = false;
-  std::vector<std::pair<char32_t, char32_t>> ranges;
+// One character of a name or mask, folded, and the bytes it takes; a byte that is not
+// valid UTF-8 stands for itself.
+struct FoldedPoint {
+  char32_t value;
+  std::size_t length;
 };
+
+FoldedPoint FoldedPointAt(std::string_view text, std::size_t pos) {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  if (byte < 0x80) return {FoldCodePoint(byte), 1};
+  const Utf8Step step = DecodeUtf8(text, pos);
+  return {FoldCodePoint(step.valid ? step.value : byte), step.length};
+}
 
 std::vector<char32_t> FoldedCodePoints(std::string_view text) {
   std::vector<char32_t> points;
   for (std::size_t pos = 0; pos < text.size();) {
-    const Utf8Step step = DecodeUtf8(text, pos);
-    points.push_back(FoldCodePoint(step.valid ? step.value : static_cast<unsigned char>(text[pos])));
-    pos += step.length;
+    const FoldedPoint point = FoldedPointAt(text, pos);
+    points.push_back(point.value);
+    pos += point.length;
   }
   return points;
 }
 
-std::optional<std::vector<Element>> Parse(const std::vector<char32_t>& mask) {
-  std::vector<Element> elements;
+}  // namespace
+
+std::optional<FileMask> FileMask::Parse(std::string_view text) {
+  const std::vector<char32_t> mask = FoldedCodePoints(text);
+  FileMask parsed;
+  std::vector<Element>& elements = parsed.elements_;
   for (std::size_t i = 0; i < mask.size(); ++i) {
     if (mask[i] == U'*') {
       if (elements.empty() || elements.back().kind != Element::kStar) elements.emplace_back(Element::kStar);
@@ -55,10 +61,10 @@ std::optional<std::vector<Element>> Parse(const std::vector<char32_t>& mask) {
       elements.emplace_back(Element::kLiteral, mask[i]);
     }
   }
-  return elements;
+  return parsed;
 }
 
-bool MatchesOne(const Element& element, char32_t c) {
+bool FileMask::MatchesOne(const Element& element, char32_t c) {
   switch (element.kind) {
     case Element::kLiteral:
       return c == element.literal;
@@ -75,36 +81,39 @@ bool MatchesOne(const Element& element, char32_t c) {
   return false;
 }
 
-// Iterative matching with backtracking to the last star: linear space, no recursion.
-bool Matches(const std::vector<char32_t>& name, const std::vector<Element>& elements) {
+// Iterative matching with backtracking to the last star over the name's bytes, folded a
+// character at a time: linear space, no recursion, nothing allocated.
+bool FileMask::Matches(std::string_view name) const {
   std::size_t n = 0;
   std::size_t e = 0;
   std::size_t starElement = std::string_view::npos;
   std::size_t starName = 0;
   while (n < name.size()) {
-    if (e < elements.size() && elements[e].kind == Element::kStar) {
+    if (e < elements_.size() && elements_[e].kind == Element::kStar) {
       starElement = e++;
       starName = n;
-    } else if (e < elements.size() && MatchesOne(elements[e], name[n])) {
+      continue;
+    }
+    const FoldedPoint point = FoldedPointAt(name, n);
+    if (e < elements_.size() && MatchesOne(elements_[e], point.value)) {
       ++e;
-      ++n;
+      n += point.length;
     } else if (starElement != std::string_view::npos) {
       e = starElement + 1;
-      n = ++starName;
+      starName += FoldedPointAt(name, starName).length;
+      n = starName;
     } else {
       return false;
     }
   }
-  while (e < elements.size() && elements[e].kind == Element::kStar) ++e;
-  return e == elements.size();
+  while (e < elements_.size() && elements_[e].kind == Element::kStar) ++e;
+  return e == elements_.size();
 }
 
-}  // namespace
-
 std::optional<bool> MatchesMask(std::string_view name, std::string_view mask) {
-  const std::optional<std::vector<Element>> elements = Parse(FoldedCodePoints(mask));
-  if (!elements) return std::nullopt;
-  return Matches(FoldedCodePoints(name), *elements);
+  const std::optional<FileMask> parsed = FileMask::Parse(mask);
+  if (!parsed) return std::nullopt;
+  return parsed->Matches(name);
 }
 
 }  // namespace core

@@ -216,9 +216,16 @@ std::optional<ArchiveEntry> ReadEntry(zip_t* archive, zip_uint64_t index) {
 // Time stamps of zip entries have a resolution of two seconds.
 platform::FileTime DosResolution(platform::FileTime time) { return time - (((time % 2) + 2) % 2); }
 
-bool MatchesAnyMask(const std::string& name, const std::vector<std::string>& masks) {
-  return std::any_of(masks.begin(), masks.end(),
-                     [&](const std::string& mask) { return core::MatchesMask(name, mask).value_or(false); });
+// The masks that can be parsed: one that cannot matches nothing.
+std::vector<core::FileMask> ParsedMasks(const std::vector<std::string>& masks) {
+  std::vector<core::FileMask> parsed;
+  for (const std::string& mask : masks)
+    if (std::optional<core::FileMask> one = core::FileMask::Parse(mask)) parsed.push_back(std::move(*one));
+  return parsed;
+}
+
+bool MatchesAnyMask(std::string_view name, const std::vector<core::FileMask>& masks) {
+  return std::any_of(masks.begin(), masks.end(), [&](const core::FileMask& mask) { return mask.Matches(name); });
 }
 
 // The CRC of what was written for an entry, for the report of a damaged one.
@@ -293,6 +300,7 @@ struct PlannedEntry {
   zip_uint64_t index = 0;
   ArchiveEntry entry;
   std::string_view refusal;
+  bool matchesMask = false;
   bool mayWrite = false;   // noted in the record before writing (or no record is kept)
   bool addedNote = false;  // the note is the batch's own: taken back when nothing is written
   bool written = false;
@@ -307,7 +315,7 @@ class Unpacker {
            std::uint16_t fileAttr, TProgressMonitor& monitor, core::MemIniFile* cleanUpIni, bool& cleanUpWriteFailed,
            const std::string& section)
       : archive_(archive),
-        masks_(masks),
+        masks_(ParsedMasks(masks)),
         newerOnly_(newerOnly),
         unpackMode_(unpackMode),
         fileAttr_(fileAttr),
@@ -361,7 +369,7 @@ class Unpacker {
   void LogUnsafe(const std::string& fullPath, const std::string& title, const std::string& detail) const;
 
   zip_t* archive_;
-  const std::vector<std::string>& masks_;
+  std::vector<core::FileMask> masks_;
   bool newerOnly_;
   std::int32_t unpackMode_;
   std::uint16_t fileAttr_;
@@ -397,7 +405,8 @@ void Unpacker::Plan(zip_uint64_t index, const ArchiveEntry& entry) {
   planned.index = index;
   planned.entry = entry;
   planned.refusal = Refusal(entry);
-  if (!planned.refusal.empty() || entry.isLink || !MatchesAnyMask(entry.name, masks_)) return;
+  planned.matchesMask = MatchesAnyMask(entry.name, masks_);
+  if (!planned.refusal.empty() || entry.isLink || !planned.matchesMask) return;
   planned.mayWrite = true;
   if (entry.isFolder) return;
   // What the filters leave out now is not written later in the batch either: no entry
@@ -475,7 +484,7 @@ void Unpacker::EndBatch() {
 
 bool Unpacker::UnpackEntry(PlannedEntry& planned) {
   const ArchiveEntry& entry = planned.entry;
-  bool wanted = MatchesAnyMask(entry.name, masks_);
+  bool wanted = planned.matchesMask;
   // 32-bit position arithmetic, wrapping as the display's own does; each entry adds the
   // low 32 bits of its size.
   const auto targetPosition = static_cast<std::int32_t>(static_cast<std::uint32_t>(monitor_.Position()) +
@@ -689,15 +698,14 @@ void ReportUnreadableArchive(const std::string& archiveName, const std::string& 
 }  // namespace
 
 bool MatchesMaskList(std::string_view name, std::string_view masks) {
-  for (const std::string& mask : core::SplitPlainList(masks))
-    if (core::MatchesMask(name, mask).value_or(false)) return true;
-  return false;
+  return MatchesAnyMask(name, ParsedMasks(core::SplitPlainList(masks)));
 }
 
 std::int32_t ArchiveMatchSize(const std::string& archiveName, std::string_view masks) {
   std::string unusedError;
   const ArchivePtr archive = OpenArchive(archiveName, &unusedError);
   if (!archive) return 0;
+  const std::vector<core::FileMask> parsed = ParsedMasks(core::SplitPlainList(masks));
   std::uint32_t sum = 0;
   const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < entries; ++i) {
@@ -705,7 +713,7 @@ std::int32_t ArchiveMatchSize(const std::string& archiveName, std::string_view m
     zip_stat_init(&stat);
     if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0) continue;
     if ((stat.valid & ZIP_STAT_NAME) == 0 || (stat.valid & ZIP_STAT_SIZE) == 0) continue;
-    if (MatchesMaskList(BareName(stat.name), masks)) sum += static_cast<std::uint32_t>(stat.size);
+    if (MatchesAnyMask(BareName(stat.name), parsed)) sum += static_cast<std::uint32_t>(stat.size);
   }
   return static_cast<std::int32_t>(sum);
 }

@@ -27,6 +27,10 @@ TEST(MatchesMask, StarsQuestionMarksSetsAndCase) {
       {"a.txt", "[!a-c].txt", false},
       {"x-y", "x[-]y", true},
       {"\xC3\x86" "ble.txt", "\xC3\xA6*", true},  // Æ and æ
+      // A star gives back whole characters, "?" takes one, also of two bytes or a stray byte.
+      {"\xC3\xA6\xC3\xA6" "x\xC3\xA6.txt", "*x?.txt", true},
+      {"\xC3\xA6\xC3\xA6" "x\xC3\xA6.txt", "*x??.txt", false},
+      {"\xFF" "a.txt", "?a.txt", true},
       {"", "", true},
       {"a", "", false},
       {"anything", "*", true},
