@@ -269,6 +269,8 @@ enum Id : std::uint16_t {
   IDS_WORKSTATION_COMMAND_CHANGES_SERVER = 245,
   // (text): the workstation file
   IDS_NOT_A_WORKSTATION_FILE = 246,
+  // (integer, text): the record's number, its link name
+  IDS_WORKSTATION_SHORTCUT_OUTSIDE = 247,
 };
 
 }  // namespace setupstrings

@@ -7,11 +7,14 @@
 #include "lexmod/SetupStrings.h"
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
+#include "setup/engine/CleanUpGuard.h"
 #include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/StepTexts.h"
 #include "setup/engine/setupengine.h"
+#include "setup/install/Updgrp.h"
 #include "setup/script/Loadinif.h"
+#include "setup/script/Macros.h"
 #include "setup/services/PathUtils.h"
 #include "setup/services/uninst.h"
 
@@ -100,10 +103,44 @@ void RunWorkStationCommands(TSetupEngine& engine) {
   }
 }
 
+// A name that stays in the folder it is given for: no drive, root or "..".
+bool StaysIn(const std::string& name) { return name.empty() || TCleanUpGuard::StaysInFolder(name); }
+
+// The shortcut records of the workstation file; one whose group or link name would
+// leave the shortcut folders is refused.
+void LoadWorkStationShortcuts(TSetupEngine& engine) {
+  TGroupCmdList read;
+  LoadWorkStationGroups(engine, read);
+  engine.WorkStationGroupCmdList.Clear();
+  for (std::size_t i = 0; i < read.Count(); ++i) {
+    const auto* command = read.ItemAs<TGroupCmdRec>(i);
+    if (command == nullptr) continue;
+    if (StaysIn(command->GroupName) && StaysIn(command->Title) && StaysIn(command->OldTitle))
+      engine.WorkStationGroupCmdList.Add(command->Copy());
+    else
+      ReportProblem(engine, StepText(IDS_WORKSTATION_SHORTCUT_OUTSIDE, {static_cast<int>(i + 1), command->Title}));
+  }
+}
+
+// The common files of the workstation file; a common folder in the server folder is
+// refused, as the INI commands are.
 void CopyWorkStationCommonFiles(TSetupEngine& engine) {
-  engine.WorkStationCommonFiles.Clear();
-  engine.WorkStationCommonFiles.LoadFromIniFile(&ScriptReader(), "CommonFiles", 1);
-  if (engine.WorkStationCommonFiles.CopyCommonFiles(engine.Silent, &engine.ErrorLog)) engine.AskReboot = true;
+  TCommonFileList& commands = engine.WorkStationCommonFiles;
+  commands.Clear();
+  commands.LoadFromIniFile(&ScriptReader(), "CommonFiles", 1);
+  const std::string& server = engine.Context().Run.SourcePath;
+  bool reboot = false;
+  for (std::size_t i = 0; i < commands.Count(); ++i) {
+    TCommonFileCmd* command = commands.ItemAs<TCommonFileCmd>(i);
+    if (command == nullptr) continue;
+    if (LiesIn(ExpandedMacros(command->CommonFolder), server)) {
+      const std::string entry = "CommonFolder" + std::to_string(i + 1) + "=" + command->CommonFolder;
+      ReportProblem(engine, StepText(IDS_WORKSTATION_COMMAND_CHANGES_SERVER, {entry, server}));
+      continue;
+    }
+    reboot = command->Execute(engine.Silent, &engine.ErrorLog) || reboot;
+  }
+  if (reboot) engine.AskReboot = true;
 }
 
 }  // namespace
@@ -125,7 +162,7 @@ bool ReadWorkStationSettings(TSetupEngine& engine) {
 }
 
 bool InstallWorkStation(TSetupEngine& engine) {
-  LoadWorkStationGroups(engine, engine.WorkStationGroupCmdList);
+  LoadWorkStationShortcuts(engine);
   WriteWorkStationProgInfo(engine);
   SaveCleanUpRecord(engine);
   const std::string folder = WorkStationFolderKey(engine);

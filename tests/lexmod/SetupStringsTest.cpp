@@ -205,6 +205,7 @@ const ExpectedString kInstallerStrings[] = {
     {244, IDS_WORKSTATION_ENTRY_OUTSIDE, "sss"},  // entry, section, workstation folder
     {245, IDS_WORKSTATION_COMMAND_CHANGES_SERVER, "ss"},  // command, server folder
     {246, IDS_NOT_A_WORKSTATION_FILE, "s"},  // workstation file
+    {247, IDS_WORKSTATION_SHORTCUT_OUTSIDE, "ds"},  // record number, link name
 };
 
 // Argument kinds used by a text, by argument index, in the formatter's dialect:

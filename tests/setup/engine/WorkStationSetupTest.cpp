@@ -133,16 +133,21 @@ TEST_F(WorkStationSetup, RecordHoldsTheProductEntriesUnlessSaveProgInfoIsOff) {
 }
 
 TEST_F(WorkStationSetup, CommandsRunOnTheDeskButNeverChangeTheServerFolder) {
+  state_.WriteNative("drive_c/media/shared.dll", "shared");
   setup::TSetupEngine& engine =
       SetUp(kSystemInfo + "[IniFiles]\nC:\\Desk\\Demo\\demo.ini,Paths,Server=%SYSDIR%\n"
                           "HKEY_CURRENT_USER,Software\\Demo,Desk=1\n"
                           "C:\\media\\setup.ini,System Info,Name=Changed\n"
-                          "C:\\MEDIA\\new\\made.ini,A,B=C\n");
+                          "C:\\MEDIA\\new\\made.ini,A,B=C\n"
+                          "[CommonFiles]\nCommonFolder1=C:\\Common\nSourcePath1=C:\\media\nFiles1=shared.dll\n"
+                          "CommonFolder2=%SYSDIR%\\common\nSourcePath2=C:\\media\nFiles2=shared.dll\n");
   EXPECT_EQ(ReadIni("C:\\Desk\\Demo\\demo.ini").ReadString("Paths", "Server", ""), "C:\\media\\");
   EXPECT_EQ(platform::RegistryReadValue(platform::RootKey::kCurrentUser, "Software\\Demo", "Desk")->text, "1");
   EXPECT_EQ(ReadIni("C:\\media\\setup.ini").ReadString("System Info", "Name", ""), "Demo");
   EXPECT_FALSE(platform::DirectoryExists("C:\\media\\new"));
-  EXPECT_EQ(engine.Outcome.ProblemCount(), 2);
+  EXPECT_TRUE(platform::FileExists("C:\\Common\\shared.dll"));
+  EXPECT_FALSE(platform::DirectoryExists("C:\\media\\common"));
+  EXPECT_EQ(engine.Outcome.ProblemCount(), 3);
   EXPECT_EQ(Logged("The command C:\\MEDIA\\SETUP.INI,System Info,Name is refused: a workstation does not change "
                    "the server folder C:\\media\\.").size(),
             1u);
@@ -151,8 +156,13 @@ TEST_F(WorkStationSetup, CommandsRunOnTheDeskButNeverChangeTheServerFolder) {
 TEST_F(WorkStationSetup, EntriesLeadingOutOfTheDeskFolderAreRefused) {
   state_.WriteNative("drive_c/secret.txt", "secret");
   setup::TSetupEngine& engine =
-      SetUp(kSystemInfo + "[Files]\n0=C:\\media\\..\n1=C:\\media\\\n[CleanUpFiles]\n0=..\n1=C:\\Desk\\..\n");
-  EXPECT_EQ(engine.Outcome.ProblemCount(), 4);
+      SetUp(kSystemInfo + "[Files]\n0=C:\\media\\..\n1=C:\\media\\\n[CleanUpFiles]\n0=..\n1=C:\\Desk\\..\n"
+                          "[Groups]\nGroupName1=Demo\nFileName1=%SYSDIR%\\demo\nIconTitle1=Demo\n"
+                          "GroupName2=..\\..\\Desk\nFileName2=%SYSDIR%\\demo\nIconTitle2=Escape\n"
+                          "GroupName3=Demo\nFileName3=%SYSDIR%\\demo\nIconTitle3=C:\\Desk\\Escape\n");
+  EXPECT_EQ(engine.Outcome.ProblemCount(), 6);
+  ASSERT_EQ(engine.WorkStationGroupCmdList.Count(), 1u);
+  EXPECT_EQ(engine.WorkStationGroupCmdList.ItemAs<setup::TGroupCmdRec>(0)->Title, "Demo");
   EXPECT_EQ(Record().KeyNames(kDesk), Lines{"CLEANUP.INI"});
   EXPECT_EQ(Logged("The entry .. of section [CleanUpFiles] is refused: it leads outside the workstation folder "
                    "C:\\Desk\\Demo\\.").size(),
