@@ -1,7 +1,7 @@
 #include "setup/engine/WorkStationSetup.h"
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/Text.h"
 #include "lexmod/SetupStrings.h"
@@ -24,7 +24,7 @@ namespace {
 using namespace setupstrings;
 
 // Saving the record now and then keeps what a crash would leave named.
-constexpr int kFilesBetweenSaves = 1000;
+constexpr int kCopiesBetweenSaves = 1000;
 
 // The sections of a workstation file that give a desk something to do.
 constexpr const char* kWorkSections[] = {"Files", "CleanUpFiles", "IniFiles", "CommonFiles", "Groups"};
@@ -70,20 +70,23 @@ bool LiesIn(const std::string& path, const std::string& folder) {
   }
 }
 
-void CopyFilesOf(TSetupEngine& engine, const TWorkStationFileCmd& command, const std::string& folder) {
+// The files of one entry; how many were copied.
+int CopyFilesOf(TSetupEngine& engine, const TWorkStationFileCmd& command, const std::string& folder) {
   const std::string name = FileNamePart(kFileName, command.FileName);
-  if (!IsPlainName(name)) return RefuseEntry(engine, command.FileName, "Files");
-  if (!HasMask(name)) {
-    CopyWorkStationFile(engine, command.FileName, JoinPath(folder, name), command.Option);
-    return;
+  if (!IsPlainName(name)) {
+    RefuseEntry(engine, command.FileName, "Files");
+    return 0;
   }
+  if (!HasMask(name)) return CopyWorkStationFile(engine, command.FileName, JoinPath(folder, name), command.Option);
   CleanUpWriteBool(engine, folder, name, true);
   constexpr std::uint32_t kAnyFile =
       platform::attr::kReadOnly | platform::attr::kHidden | platform::attr::kSystem | platform::attr::kArchive;
   const std::string sourceFolder = FileNamePart(kDirectory, command.FileName);
+  int copied = 0;
   for (const platform::FindData& found : platform::FindFiles(command.FileName, kAnyFile))
     if ((found.attributes & platform::attr::kDirectory) == 0)
-      CopyWorkStationFile(engine, sourceFolder + found.name, JoinPath(folder, found.name), command.Option);
+      copied += CopyWorkStationFile(engine, sourceFolder + found.name, JoinPath(folder, found.name), command.Option);
+  return copied;
 }
 
 // The INI and registry commands of the workstation file; one that would write into the
@@ -169,9 +172,9 @@ bool InstallWorkStation(TSetupEngine& engine) {
   int sinceSave = 0;
   for (std::size_t i = 0; i < engine.WorkStationCopyFiles.Count(); ++i) {
     if (const auto* command = engine.WorkStationCopyFiles.ItemAs<TWorkStationFileCmd>(i))
-      CopyFilesOf(engine, *command, folder);
+      sinceSave += CopyFilesOf(engine, *command, folder);
     engine.Notify(saUpdate, smProgressStep);
-    if (++sinceSave == kFilesBetweenSaves) {
+    if (sinceSave >= kCopiesBetweenSaves) {
       SaveCleanUpRecord(engine);
       sinceSave = 0;
     }

@@ -4,9 +4,10 @@
 // into the workstation folder, the INI commands and common files carried out, and all of
 // it recorded in the workstation folder's own CLEANUP.INI.
 //
-// A workstation file is read from a share that others can write to: an entry that would
-// lead outside the workstation folder, or a command that would change the server folder,
-// is refused with a log line naming it, and counts against the run.
+// A workstation file is read from a share that others can write to: a file or clean-up
+// name that would lead outside the workstation folder, a shortcut whose group or name
+// would leave the shortcut folders, and an INI command or common folder that would change
+// the server folder are refused with a log line naming them, and count against the run.
 #include <string>
 
 #include "setup/script/options.h"
