@@ -261,6 +261,16 @@ enum Id : std::uint16_t {
   IDS_SWITCH_FOLDER_MISSING = 241,
   // (text): the switch as typed
   IDS_SWITCH_QUOTE_NOT_CLOSED = 242,
+  // (text, text, text): source, target, the system's reason
+  IDS_WORKSTATION_COPY_FAILED = 243,
+  // (text, text, text): the entry, its section, the workstation folder
+  IDS_WORKSTATION_ENTRY_OUTSIDE = 244,
+  // (text, text): the command, the server folder
+  IDS_WORKSTATION_COMMAND_CHANGES_SERVER = 245,
+  // (text): the workstation file
+  IDS_NOT_A_WORKSTATION_FILE = 246,
+  // (integer, text): the record's number, its link name
+  IDS_WORKSTATION_SHORTCUT_OUTSIDE = 247,
 };
 
 }  // namespace setupstrings

@@ -9,6 +9,7 @@
 #include "setup/engine/RunState.h"
 #include "setup/engine/SpaceCheck.h"
 #include "setup/engine/StepTexts.h"
+#include "setup/engine/WorkStationSetup.h"
 #include "setup/engine/setupengine.h"
 #include "setup/install/zip.h"
 #include "setup/script/Loadinif.h"
@@ -34,10 +35,7 @@ class TBuildWork final : public TEngineWork {
     engine.MainOptionList = nullptr;
     return LoadMainOptions(engine, ArchiveMatchSize);
   }
-  bool ReadWorkStationSettings(TSetupEngine& engine) override {
-    LoadWorkStationLists(engine);
-    return true;
-  }
+  bool ReadWorkStationSettings(TSetupEngine& engine) override { return setup::ReadWorkStationSettings(engine); }
   int StartInfoCount(const TSetupEngine& engine) override {
     return PagesToShow<TStartInfo>(engine.StartInfoList, engine.Context().Run);
   }
@@ -74,7 +72,7 @@ class TBuildWork final : public TEngineWork {
     return setup::FindSpaceShortage(*engine.MainOptionList);
   }
   bool InstallFiles(TSetupEngine& engine) override { return setup::InstallFiles(engine); }
-  bool InstallWorkStation(TSetupEngine& engine) override { return Unavailable(engine, "Setting up the workstation"); }
+  bool InstallWorkStation(TSetupEngine& engine) override { return setup::InstallWorkStation(engine); }
   bool AskBeforeUpdateGroups(const TSetupEngine& engine) override {
     return engine.MainOptionList && AskUserBeforeUpdateGroups(*engine.MainOptionList);
   }

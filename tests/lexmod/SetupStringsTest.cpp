@@ -201,6 +201,11 @@ const ExpectedString kInstallerStrings[] = {
     {240, IDS_DELETE_FILE_QUESTION, "s"},  // file
     {241, IDS_SWITCH_FOLDER_MISSING, "s"},  // the switch
     {242, IDS_SWITCH_QUOTE_NOT_CLOSED, "s"},  // the switch
+    {243, IDS_WORKSTATION_COPY_FAILED, "sss"},  // source, target, reason
+    {244, IDS_WORKSTATION_ENTRY_OUTSIDE, "sss"},  // entry, section, workstation folder
+    {245, IDS_WORKSTATION_COMMAND_CHANGES_SERVER, "ss"},  // command, server folder
+    {246, IDS_NOT_A_WORKSTATION_FILE, "s"},  // workstation file
+    {247, IDS_WORKSTATION_SHORTCUT_OUTSIDE, "ds"},  // record number, link name
 };
 
 // Argument kinds used by a text, by argument index, in the formatter's dialect:

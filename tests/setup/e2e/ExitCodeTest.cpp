@@ -90,6 +90,12 @@ TEST_P(RunEnd, ExitCodeReasonAndWhatIsLeft) {
   EXPECT_EQ(MediaListing(state_.Native("drive_c/media")), mediaBefore) << "the media changed";
 }
 
+// A workstation file whose desk folder is the one the rows look at; rest follows its
+// [System Info] section.
+std::string WorkStationFile(const std::string& rest) {
+  return "[System Info]\nName=Norvane Demo\nWorkStationRoot=NorvaneDemo\n" + rest;
+}
+
 const std::string kLongPath = "C:\\" + std::string(100000, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,6 +143,39 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 " /Q /U:C:\\NorvaneDemo", 2, "older than 1.0", true},
         EndCase{"clean-up without a record", nullptr, " /CleanUp /Q", 2, "CLEANUP.INI", false},
+        // A desk set up from the media folder as its server folder.
+        EndCase{"workstation file missing", nullptr, " /G /Q", 2, "C:\\media\\WSTATION.INI", false},
+        EndCase{"workstation file is garbage", [](RunEnd& t) { t.Media("WSTATION.INI", std::string(3000, '\x01')); },
+                " /G /Q", 2, "is not a workstation file", false},
+        EndCase{"workstation file cannot be copied",
+                [](RunEnd& t) { t.Media("WSTATION.INI", WorkStationFile("[Files]\n0=C:\\media\\missing.txt\n")); },
+                " /G /Q", 2, "C:\\MEDIA\\MISSING.TXT", true},
+        EndCase{"workstation share not reachable",
+                [](RunEnd& t) { t.Media("WSTATION.INI", WorkStationFile("[Files]\n0=\\\\srv\\share\\demo\n")); },
+                " /G /Q", 2, "\\\\SRV\\SHARE\\DEMO", true},
+        EndCase{"workstation entry leads outside its folder",
+                [](RunEnd& t) {
+                  t.Media("WSTATION.INI", WorkStationFile("[Files]\n0=C:\\media\\..\n[CleanUpFiles]\n0=C:\\..\n"));
+                },
+                " /G /Q", 2, "C:\\MEDIA\\.. of section [Files] is refused: it leads outside the workstation folder "
+                "C:\\NorvaneDemo\\. (and 1 more", true},
+        EndCase{"workstation command changes the server folder",
+                [](RunEnd& t) {
+                  t.Media("WSTATION.INI",
+                          WorkStationFile("[IniFiles]\nC:\\media\\setup.ini,System Info,Name=Changed\n"));
+                },
+                " /G /Q", 2, "C:\\MEDIA\\SETUP.INI", true},
+        EndCase{"workstation rights refused",
+                [](RunEnd& t) {
+                  t.Platform("[System]\nAdministrator=0\nPowerUser=0\n");
+                  t.Media("WSTATION.INI", WorkStationFile("IUserRights=Administrator\n[CleanUpFiles]\n0=demo.ini\n"));
+                },
+                " /G /Q", 2, "Administrator rights are required", false},
+        EndCase{"workstation update: folder missing",
+                [](RunEnd& t) { t.Media("WSUPDATE.INI", WorkStationFile("[CleanUpFiles]\n0=demo.ini\n")); },
+                " /Q /GU:C:\\Nowhere", 2, "C:\\NOWHERE", false},
+        EndCase{"workstation clean-up without a record", nullptr, " /CLEANUPWORKSTATION C:\\Nowhere /Q", 2,
+                "C:\\Nowhere\\CLEANUP.INI", false},
         // Messages meant for a window reach the log and standard error when nobody can see one.
         EndCase{"language module missing",
                 [](RunEnd& t) {
