@@ -88,6 +88,10 @@ struct TargetFolder::State {
   // to it, without the path being looked up again for each.
   const Folder* openFolder = nullptr;
   std::shared_ptr<const int> openHandle;
+  // The folder the last path named, by the text before its name (folders stay where the
+  // map put them: none is ever removed).
+  Folder* lastFolder = nullptr;
+  std::string lastFolderText;
 
   std::shared_ptr<const int> HandleOf(const Folder& folder) {
     if (openFolder == &folder) return openHandle;
@@ -171,15 +175,40 @@ struct TargetFolder::State {
     return error::kSuccess;
   }
 
-  // The entry a relative path names; entry->exists is false when its folder is missing.
-  ErrorCode Find(const std::string& relative, Entry* entry) {
+  // The folder that holds the last component of a relative path (null when it is
+  // missing and create is false), and that component.
+  ErrorCode Locate(const std::string& relative, bool create, Folder** found, std::string* name) {
+    // Files come folder by folder: a path whose text before a plain last name is that
+    // of the path before names the same folder, without splitting and looking it up.
+    const std::size_t separator = relative.find_last_of("\\/");
+    const std::string_view last =
+        separator == std::string::npos ? std::string_view() : std::string_view(relative).substr(separator + 1);
+    const bool plainLast = !last.empty() && last != "." && last != ".." && last.find('\0') == std::string_view::npos;
+    const std::string_view folderText = std::string_view(relative).substr(0, plainLast ? separator : 0);
+    if (plainLast && lastFolder && folderText == lastFolderText) {
+      *found = lastFolder;
+      *name = last;
+      return error::kSuccess;
+    }
     std::vector<std::string> parts;
     if (const ErrorCode e = SplitRelative(relative, &parts); e != error::kSuccess) return e;
     if (parts.empty()) return error::kInvalidName;
+    if (const ErrorCode e = FindFolder(parts, parts.size() - 1, create, found); e != error::kSuccess) return e;
+    *name = std::move(parts.back());
+    if (plainLast && *found) {
+      lastFolder = *found;
+      lastFolderText = folderText;
+    }
+    return error::kSuccess;
+  }
+
+  // The entry a relative path names; entry->exists is false when its folder is missing.
+  ErrorCode Find(const std::string& relative, Entry* entry) {
     Folder* folder = nullptr;
-    if (const ErrorCode e = FindFolder(parts, parts.size() - 1, false, &folder); e != error::kSuccess) return e;
+    std::string name;
+    if (const ErrorCode e = Locate(relative, false, &folder, &name); e != error::kSuccess) return e;
     if (!folder) return error::kSuccess;
-    return LookUp(*folder, parts.back(), entry);
+    return LookUp(*folder, name, entry);
   }
 };
 
@@ -232,13 +261,11 @@ ErrorCode TargetFolder::CreateFile(const std::string& relative, TargetFile& file
   file.Discard();
   file.target_.clear();
   file.temporary_.clear();
-  std::vector<std::string> parts;
-  if (const ErrorCode e = SplitRelative(relative, &parts); e != error::kSuccess) return e;
-  if (parts.empty()) return error::kInvalidName;
   State::Folder* folder = nullptr;
-  if (const ErrorCode e = state_->FindFolder(parts, parts.size() - 1, true, &folder); e != error::kSuccess) return e;
+  std::string name;
+  if (const ErrorCode e = state_->Locate(relative, true, &folder, &name); e != error::kSuccess) return e;
   State::Entry entry;
-  if (const ErrorCode e = state_->LookUp(*folder, parts.back(), &entry); e != error::kSuccess) return e;
+  if (const ErrorCode e = state_->LookUp(*folder, name, &entry); e != error::kSuccess) return e;
 
   int fd = -1;
   if (entry.exists) {
@@ -263,7 +290,7 @@ ErrorCode TargetFolder::CreateFile(const std::string& relative, TargetFile& file
     if (const ErrorCode e = posix::CreateTemporaryBeside(entry.native, &fd, &file.temporary_); e != error::kSuccess)
       return e;
   }
-  if (folder->ours) folder->names.emplace(FoldCase(parts.back()), parts.back());
+  if (folder->ours) folder->names.emplace(FoldCase(name), name);
   file.handle_ = fd;
   file.replaces_ = false;
   file.target_ = std::move(entry.native);

@@ -39,7 +39,9 @@ TEST(TargetFolder, RefusesPathsThatLeaveTheFolder) {
   TempState state;
   state.WriteNative("drive_c/target/.keep", "");
   TargetFolder folder("C:\\target");
-  for (const char* relative : {"..\\x.txt", "a\\..\\..\\x.txt", "a/b/../../../x.txt", "\\x.txt", "/x.txt",
+  // A folder just written to is remembered: names after it are checked all the same.
+  ASSERT_EQ(WriteFile(folder, "a\\first.txt", "first"), error::kSuccess);
+  for (const char* relative : {"..\\x.txt", "a\\..\\..\\x.txt", "a\\..\\..", "a\\..\\..\\..", "a/b/../../../x.txt", "\\x.txt", "/x.txt",
                                "\\\\server\\share\\x.txt", "C:\\x.txt", "c:x.txt", "", "."}) {
     SCOPED_TRACE(relative);
     TargetFile file;
@@ -50,8 +52,10 @@ TEST(TargetFolder, RefusesPathsThatLeaveTheFolder) {
   EXPECT_EQ(folder.CreateFolder("..\\up"), error::kInvalidName);
   // ".." that stays inside is only a detour.
   EXPECT_EQ(WriteFile(folder, "a\\..\\b\\.\\c.txt", "c"), error::kSuccess);
-  EXPECT_EQ(Tree(state.Native("drive_c")),
-            (std::vector<std::string>{"target", "target/.keep", "target/b", "target/b/c.txt"}));
+  EXPECT_EQ(Tree(state.Native("drive_c")), (std::vector<std::string>{"target", "target/.keep", "target/a",
+                                                                     "target/a/first.txt", "target/b", "target/b/c.txt"}));
+  EXPECT_NE(folder.Status("a\\.").attributes & attr::kDirectory, 0u);
+  EXPECT_EQ(folder.Status(std::string("a\\x\0y", 5)).error, error::kInvalidName);
 }
 
 TEST(TargetFolder, RefusesLinksThatLeadOutside) {
