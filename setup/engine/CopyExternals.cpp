@@ -63,7 +63,8 @@ class TNetworkCopy {
       const bool inSource = core::AsciiUpper(program_.ProgName).starts_with(prefix);
       program_.FileId = inSource ? program_.ProgName.substr(prefix.size()) : program_.ProgName;
     }
-    while (!platform::FileExists(JoinPath(source_, program_.GetFileId(1)))) {
+    // A drive without its disk has no folders to climb: the disk is asked for there.
+    while (IsDriveReady(source_) && !platform::FileExists(JoinPath(source_, program_.GetFileId(1)))) {
       const std::string parent = ExcludeTrailingBackslash(MoveUpOneFolder(IncludeTrailingBackslash(source_)));
       if (parent == source_ || parent.empty()) break;
       source_ = parent;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -61,6 +62,8 @@ struct Transition {
   bool cancelWhileRunning = false;
   std::size_t insertDiskAtDialog = 0;  // from 1: the user puts the disk into D: before answering
 };
+
+void PrintTo(const Transition& row, std::ostream* os) { *os << row.name; }
 
 class RunExternals : public EngineFixture, public ::testing::WithParamInterface<Transition> {
  protected:
@@ -159,6 +162,7 @@ TEST_P(RunExternals, TransitionsLogAndEndWhereTheAnswersLead) {
     ++at;
   }
   EXPECT_EQ(Where(engine), row.where);
+  EXPECT_EQ(ui.messages.size(), dialogs.size()) << "every question asked, and no other";
   EXPECT_EQ(fs::exists(marker), row.ran);
   EXPECT_EQ(engine.Outcome.ProblemCount(), row.problems) << engine.Outcome.Reason();
 }
