@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/MemIniFile.h"
+#include "setup/engine/InstallPath.h"
 #include "setup/engine/RunExternals.h"
 #include "setup/services/ProgramStart.h"
 #include "tests/setup/ScriptedInstallerUi.h"
@@ -238,6 +239,53 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Run Prog", "RUN: ", " User Canceled", "   Stopped waiting for Demo Driver", "Get Next Prog"},
                    "Finish", true, 0, "", true}),
     [](const ::testing::TestParamInfo<Transition>& info) { return std::string(info.param.name); });
+
+using ExternalSearch = EngineFixture;
+
+// The folder a program's media are read from, walking up from where setup started.
+TEST_F(ExternalSearch, ProgramFolderIsTheNearestLibNameFolderAbove) {
+  state_.WriteNative("drive_c/media/DRIVER/DISK1.ID", "");
+  state_.WriteNative("drive_c/media/sub/deeper/.keep", "");
+  const struct {
+    const char* start;
+    const char* libName;
+    const char* folder;
+  } cases[] = {
+      {"C:\\media\\sub\\deeper", "DRIVER", "C:\\media\\DRIVER"},
+      {"C:\\media\\", "DRIVER", "C:\\media\\DRIVER"},
+      {"C:\\media", "OTHER", "C:\\OTHER"},  // found nowhere: below the drive
+      {"C:\\media\\sub", "", "C:\\media\\sub"},
+      {"\\\\srv\\share\\disks\\one", "DRIVER", "\\\\srv\\share\\DRIVER"},
+  };
+  for (const auto& c : cases) {
+    setup::TExternalProg program;
+    program.LibName = c.libName;
+    program.FileId = "DISK1.ID";
+    EXPECT_EQ(setup::FindProgramFolder(c.start, program), c.folder) << c.start << " " << c.libName;
+  }
+}
+
+// The drive scan offers what it finds and can be stopped between folders.
+TEST_F(ExternalSearch, DriveScanFindsTheFileUnlessStopped) {
+  state_.WriteNative("drive_c/a/.keep", "");
+  state_.WriteNative("drive_c/b/c/NVDRIVER.INI", "");
+  TSetupEngine& engine = MakeEngine();
+  engine.OnStep = [](TSetupEngine&) {};
+  {
+    ScriptedInstallerUi ui{Press(1)};  // Yes, use it
+    EXPECT_EQ(setup::FindFileOnDrives(engine, "NVDRIVER.INI", -1, "Driver"), "C:\\b\\c\\NVDRIVER.INI");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Searching for Driver");
+  }
+  {
+    ScriptedInstallerUi ui{Press(2)};  // No: the scan goes on and finds nothing else
+    EXPECT_EQ(setup::FindFileOnDrives(engine, "NVDRIVER.INI", -1, "Driver"), "");
+  }
+  engine.StopBtnHandle = 1;
+  setup::SetStopButtonPoll([](std::intptr_t) { return true; });
+  EXPECT_EQ(setup::FindFileOnDrives(engine, "NVDRIVER.INI", -1, "Driver"), "") << "stopped before the second folder";
+  setup::SetStopButtonPoll(nullptr);
+}
 
 }  // namespace
 }  // namespace enginetest
