@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                                            {{"zeros.bin", std::string(64 << 20, '\0')}});
                 },
                 " /Q /I:Q:\\", 2, "There are only", false},
+        EndCase{"driver disk missing", [](RunEnd& t) { t.RemoveFromMedia("DRIVER"); }, " /Q /I:C:\\", 2,
+                "Norvane Demo Driver: The program C:\\DRIVER\\DRVSETUP was not found.", true},
         EndCase{"update: installation not found", nullptr, " /Q /U:C:\\Nowhere", 2, "C:\\Nowhere", false},
         EndCase{"update: version test fails",
                 [](RunEnd& t) {

@@ -62,6 +62,7 @@ struct Transition {
   const char* platformIni = "";
   bool cancelWhileRunning = false;
   std::size_t insertDiskAtDialog = 0;  // from 1: the user puts the disk into D: before answering
+  bool leftoverDeleted = false;        // the record's DeleteFiles went after the program ran
 };
 
 void PrintTo(const Transition& row, std::ostream* os) { *os << row.name; }
@@ -112,6 +113,7 @@ TEST_P(RunExternals, TransitionsLogAndEndWhereTheAnswersLead) {
   WriteDisk("drive_c/media");
   state_.WriteNative("drive_c/out/.keep", "");
   state_.WriteNative("drive_c/out/sub/INSTALLED.INI", "[Driver]\nVersion=1.0\n");
+  state_.WriteNative("drive_c/out/leftover.tmp", "");
   run_.Context().Run.SourcePath = row.source;
   TSetupEngine& engine = MakeRunEngine(row);
   std::vector<Press> dialogs = row.dialogs;
@@ -165,6 +167,7 @@ TEST_P(RunExternals, TransitionsLogAndEndWhereTheAnswersLead) {
   EXPECT_EQ(Where(engine), row.where);
   EXPECT_EQ(ui.messages.size(), dialogs.size()) << "every question asked, and no other";
   EXPECT_EQ(fs::exists(marker), row.ran);
+  EXPECT_NE(fs::exists(state_.Native("drive_c/out/leftover.tmp")), row.leftoverDeleted);
   EXPECT_EQ(engine.Outcome.ProblemCount(), row.problems) << engine.Outcome.Reason();
 }
 
@@ -174,10 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
     StateMachine, RunExternals,
     ::testing::Values(
         Transition{"accepted_program_runs_and_its_exit_is_logged", setup::rs_getprog,
-                   "ProgName=C:\\media\\DRIVER\\drvsetup\n", false, "C:\\media", {}, {PageAnswer::Yes},
+                   "ProgName=C:\\media\\DRIVER\\drvsetup\nDeleteFiles=C:\\out\\leftover.tmp\n", false, "C:\\media", {},
+                   {PageAnswer::Yes},
                    {"Getprog", "Demo Driver", "Run Prog", "Running:", kProgram, "RUN: " + kProgram + " C:\\out\\marker.txt",
                     "   Demo Driver ended with exit code 7", "Get Next Prog", "Final info"},
-                   "Finish", true, 0},
+                   "Finish", true, 0, "", false, 0, true},
         Transition{"declined_program_is_passed_over", setup::rs_getprog, "ProgName=C:\\media\\DRIVER\\drvsetup\n",
                    false, "C:\\media", {}, {PageAnswer::No}, {"Getprog", "Demo Driver", "Get Next Prog", "Final info"},
                    "Finish", false, 0},
