@@ -68,6 +68,9 @@ void LogLines(TSetupEngine& engine) {
 }  // namespace
 
 void TExternalRunner::ExecuteRunState(TSetupEngine& engine) {
+  // An answer that arrives after the last program was handled finds nothing to do.
+  const std::size_t count = engine.ExternalProgList.size();
+  if (count > 0 && static_cast<std::size_t>(engine.ExtProgIndex) >= count) return;
   engine.Log(GetRunStateName(engine.RunExtState));
   switch (engine.RunExtState) {
     case rs_getprog: return GetProg(engine);

@@ -244,6 +244,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "Finish", true, 0, "", true}),
     [](const ::testing::TestParamInfo<Transition>& info) { return std::string(info.param.name); });
 
+// A click that reaches the machine after its last program changes nothing.
+class LateAnswer : public RunExternals {};
+
+TEST_F(LateAnswer, AfterTheLastProgramFindsNothingToDo) {
+  UsePlatform("");
+  const Transition row{"late", setup::rs_getprog, "AskUserAccept=0\nAskRunFromDrive=1\n", false, "C:\\media", {}, {},
+                       {}, "", false, 0};
+  WriteDisk("drive_c/media");
+  state_.WriteNative("drive_c/out/.keep", "");
+  run_.Context().Run.SourcePath = row.source;
+  TSetupEngine& engine = MakeRunEngine(row);
+  engine.NextStep = setup::stExecuteExternals;
+  engine.ExecuteStep();
+  ASSERT_EQ(engine.Step(), setup::stFinish);
+  const std::size_t logged = LogLines().size();
+  engine.ExecuteRunState();
+  EXPECT_EQ(LogLines().size(), logged);
+  EXPECT_EQ(engine.Step(), setup::stFinish);
+}
+
 using ExternalSearch = EngineFixture;
 
 // The folder a program's media are read from, walking up from where setup started.
