@@ -61,7 +61,7 @@ void ExpandOffered(TExternalProg& program) {
     ExpandMacros(nullptr, nullptr, &self, false, *text);
 }
 
-void LogLines(TSetupEngine& engine) {
+void LogInfoLines(TSetupEngine& engine) {
   for (const std::string& line : engine.InfoLines()) engine.Log(line);
 }
 
@@ -84,8 +84,8 @@ void TExternalRunner::ExecuteRunState(TSetupEngine& engine) {
   }
 }
 
-void TExternalRunner::Continue(TSetupEngine& engine, int state) {
-  engine.RunExtState = static_cast<TRunStates>(state);
+void TExternalRunner::Continue(TSetupEngine& engine, TRunStates state) {
+  engine.RunExtState = state;
   engine.ExecuteRunState();
 }
 
@@ -151,7 +151,7 @@ void TExternalRunner::Ask(TSetupEngine& engine) {
   }
   engine.InfoLines().push_back(engine.DiskDrive);
   const bool asked = engine.Notify(saUpdate, smRs_Ask);
-  LogLines(engine);
+  LogInfoLines(engine);
   // After a start that failed for want of the disk the question is put, not skipped.
   const bool mustAsk = fDiskMissing;
   fDiskMissing = false;
@@ -201,7 +201,7 @@ void TExternalRunner::RunProg(TSetupEngine& engine) {
   ChangeFolder(FileNamePart(kDirectory, path));  // a program that needs its own folder finds it; else as before
   engine.InfoLines() = {StepText(IDS_RUNNING_PROGRAM), path, StepText(IDS_WAIT_FOR_PROGRAM)};
   engine.Notify(saUpdate, smRs_RunProg);
-  LogLines(engine);
+  LogInfoLines(engine);
   engine.RunExtState = rs_extAppIsRunning;
   const std::string command = ProgramCommand(path, program.ProgParams);
   if (program.CheckUserRights()) {

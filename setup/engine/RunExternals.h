@@ -4,6 +4,8 @@
 // installed program's file.
 #include <string>
 
+#include "setup/engine/SetupEngineTypes.h"
+
 namespace setup {
 
 class TSetupEngine;
@@ -24,7 +26,7 @@ class TExternalRunner {
   void RunProg(TSetupEngine& engine);
   void GetNextProg(TSetupEngine& engine);
   // Sets the state and performs it now.
-  void Continue(TSetupEngine& engine, int state);
+  void Continue(TSetupEngine& engine, TRunStates state);
   // A program the run cannot go on with is left out: logged, counted, the next follows.
   void LeaveOut(TSetupEngine& engine, const std::string& reason);
 
