@@ -63,11 +63,16 @@ class TNetworkCopy {
       const bool inSource = core::AsciiUpper(program_.ProgName).starts_with(prefix);
       program_.FileId = inSource ? program_.ProgName.substr(prefix.size()) : program_.ProgName;
     }
-    // A drive without its disk has no folders to climb: the disk is asked for there.
-    while (IsDriveReady(source_) && !platform::FileExists(JoinPath(source_, program_.GetFileId(1)))) {
-      const std::string parent = ExcludeTrailingBackslash(MoveUpOneFolder(IncludeTrailingBackslash(source_)));
-      if (parent == source_ || parent.empty()) break;
-      source_ = parent;
+    // The disk may hold the program's folder below its root. Where the disk-1 file is
+    // found nowhere above, the disk is asked for in the program's own folder.
+    for (std::string folder = source_; IsDriveReady(folder);) {
+      if (platform::FileExists(JoinPath(folder, program_.GetFileId(1)))) {
+        source_ = folder;
+        break;
+      }
+      const std::string parent = ExcludeTrailingBackslash(MoveUpOneFolder(IncludeTrailingBackslash(folder)));
+      if (parent == folder || parent.empty()) break;
+      folder = parent;
     }
   }
 
