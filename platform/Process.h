@@ -25,11 +25,17 @@ struct StartResult {
   std::uint32_t exitCode = 0;         // valid when finished
 };
 
+// How the arguments after the program reach it. Our own programs read paths in drive
+// form; a program of another maker reads them as the system writes them, so an
+// argument that is an absolute path on a mapped drive or share is handed over as the
+// system's path.
+enum class ArgumentPaths { kAsWritten, kSystemForm };
+
 // Starts the program named by the first argument of commandLine (mapped through the
 // path view; a name without folder is searched on the system's search path).
 // workingFolder empty: the current folder. With wait, blocks until the program ends or
 // the pump stops the wait.
 StartResult StartProcess(const std::string& commandLine, const std::string& workingFolder, bool wait,
-                         const WaitPump& pump = {});
+                         const WaitPump& pump = {}, ArgumentPaths paths = ArgumentPaths::kAsWritten);
 
 }  // namespace platform

@@ -17,7 +17,7 @@ drive_c=$state/drive_c
 media=$drive_c/media
 installed=$drive_c/NorvaneDemo
 mkdir -p "$TMPDIR" "$HOME" "$media"
-cp "$build"/bin/setup "$build"/bin/setup_*.so "$build"/demo/* "$media/"
+cp -r "$build"/bin/setup "$build"/bin/setup_*.so "$build"/demo/* "$media/"
 
 listing() { (cd "$1" && find . -mindepth 1 -printf '%M %8s  %P\n' | sort -k3); }
 

@@ -126,7 +126,11 @@ def main():
             for name in ["setup", "setup_uk.so", "setup_dk.so"]:
                 shutil.copy2(os.path.join(build, "bin", name), media)
             for name in os.listdir(os.path.join(build, "demo")):
-                shutil.copy2(os.path.join(build, "demo", name), media)
+                source = os.path.join(build, "demo", name)
+                if os.path.isdir(source):
+                    shutil.copytree(source, os.path.join(media, name))
+                else:
+                    shutil.copy2(source, media)
             env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
             env.update(NORVANE_ROOT=state, TMPDIR=temp, HOME=home, LANG=lang, DISPLAY=display)
             program = os.path.join(media, "setup")

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <mutex>
@@ -96,6 +97,22 @@ std::uint32_t ExitCodeOf(int status) {
   return 0;
 }
 
+bool IsAbsoluteDrivePath(const std::string& argument) {
+  const bool drive = argument.size() >= 3 && std::isalpha(static_cast<unsigned char>(argument[0])) &&
+                     argument[1] == ':' && argument[2] == '\\';
+  return drive || argument.starts_with("\\\\");
+}
+
+// Absolute drive-form paths of mapped drives and shares become native paths; every
+// other argument stays as written.
+void MapPathArguments(std::vector<std::string>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (!IsAbsoluteDrivePath(arguments[i])) continue;
+    posix::NativePath native = posix::ResolveNative(arguments[i]);
+    if (native.error == error::kSuccess) arguments[i] = std::move(native.path);
+  }
+}
+
 ErrorCode Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
                 pid_t* pid) {
   std::vector<char*> argv;
@@ -132,10 +149,11 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
 }
 
 StartResult StartProcess(const std::string& commandLine, const std::string& workingFolder, bool wait,
-                         const WaitPump& pump) {
+                         const WaitPump& pump, ArgumentPaths paths) {
   ReapFinished();
-  const std::vector<std::string> arguments = SplitCommandLine(commandLine);
+  std::vector<std::string> arguments = SplitCommandLine(commandLine);
   if (arguments.empty()) return Failed(error::kFileNotFound);
+  if (paths == ArgumentPaths::kSystemForm) MapPathArguments(arguments);
   std::string program;
   if (const ErrorCode e = FindProgram(arguments[0], &program); e != error::kSuccess) return Failed(e);
   std::string folder;

@@ -3,9 +3,11 @@
 #include "lexmod/SetupStrings.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/CleanUp.h"
+#include "setup/engine/CopyExternals.h"
 #include "setup/engine/InstallFiles.h"
 #include "setup/engine/InstallPath.h"
 #include "setup/engine/RunContext.h"
+#include "setup/engine/RunExternals.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/SpaceCheck.h"
 #include "setup/engine/StepTexts.h"
@@ -98,12 +100,20 @@ class TBuildWork final : public TEngineWork {
   int ExternalProgramCount(const TSetupEngine& engine) override {
     return static_cast<int>(engine.ExternalProgList.size());
   }
-  bool CopyExternals(TSetupEngine& engine) override { return Unavailable(engine, "Copying external programs"); }
-  bool ExecuteRunState(TSetupEngine& engine) override { return Unavailable(engine, "Running external programs"); }
+  bool CopyExternals(TSetupEngine& engine) override {
+    CopyExternalsToNetwork(engine);
+    return true;
+  }
+  bool ExecuteRunState(TSetupEngine& engine) override {
+    fExternals.ExecuteRunState(engine);
+    return true;
+  }
   bool ReadCleanUpRecord(TSetupEngine& engine) override { return setup::ReadCleanUpRecord(engine); }
   bool ExecuteCleanUp(TSetupEngine& engine) override { return setup::ExecuteCleanUp(engine); }
 
  private:
+  TExternalRunner fExternals;
+
   static bool Unavailable(TSetupEngine& engine, const char* work) {
     const std::string text = std::string(work) + " is not available in this build of setup.";
     engine.Log(text);

@@ -236,7 +236,7 @@ TScanResult ScanFolder(TSetupEngine& engine, const std::string& folder, const st
       engine.Info = full;
       engine.Notify(saUpdate, smFoundDir);
     }
-    if (!first && engine.StopBtnHandle != 0 && StopButtonPoll() && StopButtonPoll()(engine.StopBtnHandle))
+    if (!first && StopButtonReleased(engine.StopBtnHandle))
       return {"", true};
     first = false;
     const std::uint32_t plain = entry.attributes & ~platform::attr::kArchive;
@@ -263,6 +263,10 @@ TScanResult ScanFolder(TSetupEngine& engine, const std::string& folder, const st
 }  // namespace
 
 void SetStopButtonPoll(TStopButtonPoll poll) { StopButtonPoll() = std::move(poll); }
+
+bool StopButtonReleased(std::intptr_t stopButton) {
+  return stopButton != 0 && StopButtonPoll() && StopButtonPoll()(stopButton);
+}
 
 TEnterFolder EnterFolder(const std::string& folder) {
   if (ChangeFolder(folder) == platform::error::kSuccess) return TEnterFolder::kEntered;

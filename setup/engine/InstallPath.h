@@ -25,6 +25,8 @@ std::string FindInstalledSystem(TSetupEngine& engine, const std::string& start);
 // never stopped from here.
 using TStopButtonPoll = std::function<bool(std::intptr_t stopButton)>;
 void SetStopButtonPoll(TStopButtonPoll poll);
+// Asks the installed poll; false without one or without a Stop button (0).
+bool StopButtonReleased(std::intptr_t stopButton);
 
 // Entering a folder: change into it, creating it with all its parents when the change
 // fails.

@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "setup/engine/LogFile.h"
 #include "setup/engine/RunContext.h"
+#include "setup/engine/RunExternals.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/StepTexts.h"
 #include "core/Text.h"
@@ -36,7 +37,11 @@ bool IsWorkStationInstall(const TSetupEngine& engine) {
 }  // namespace
 
 TSetupEngine::TSetupEngine(TRunContext& context, std::unique_ptr<TEngineWork> work)
-    : fContext(context), fWork(work ? std::move(work) : MakeDefaultEngineWork()), fLogFileName(CurrentLogFileName()) {}
+    : fContext(context), fWork(work ? std::move(work) : MakeDefaultEngineWork()), fLogFileName(CurrentLogFileName()) {
+  ExternalFindFile = [this](const TExternalProg& sender, std::string& foundFile) {
+    setup::ExternalFindFile(*this, sender, foundFile);
+  };
+}
 
 TSetupEngine::~TSetupEngine() = default;
 

@@ -54,6 +54,9 @@ class TSetupEngine {
   void ExecuteUseCustomOptions();
   // One state of the external-program machine.
   void ExecuteRunState();
+  // The find-file handler the loader gives the external-program records: searches the
+  // fixed drives for the record's FindFileName.
+  TOnFindFile ExternalFindFile;
 
   // Appends to the log when logging is on.
   void Log(const std::string& logMessage);

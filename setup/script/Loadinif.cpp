@@ -348,6 +348,7 @@ void LoadExternalProgs(TSetupEngine& engine) {
   for (int n = 1;; ++n) {
     TExternalProg program;
     if (!program.LoadFromIniFile(engine, &ini, prefix + std::to_string(n))) break;
+    program.OnFindFile = engine.ExternalFindFile;
     engine.ExternalProgList.push_back(std::move(program));
   }
   engine.UninstallExternals = LoadUninstallInfoList(&ini, "UninstallExternals", ExpandPlain);

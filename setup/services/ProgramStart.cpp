@@ -6,13 +6,19 @@
 #include "platform/Process.h"
 
 namespace setup {
-
-
 namespace {
 
 MessagePump messagePump;
 
 bool Started(const platform::StartResult& result) { return result.error == platform::error::kSuccess; }
+
+platform::StartResult WaitFor(const std::string& commandLine, bool& stopWaiting, platform::ArgumentPaths paths) {
+  stopWaiting = false;
+  const auto keepWaiting = [&stopWaiting] {
+    return ProcessMessages() && !stopWaiting;
+  };
+  return platform::StartProcess(commandLine, "", true, keepWaiting, paths);
+}
 
 }  // namespace
 
@@ -25,11 +31,11 @@ bool StartProgram(const std::string& commandLine) {
 }
 
 bool StartProgramAndWait(const std::string& commandLine, bool& stopWaiting) {
-  stopWaiting = false;
-  const auto keepWaiting = [&stopWaiting] {
-    return ProcessMessages() && !stopWaiting;
-  };
-  return Started(platform::StartProcess(commandLine, "", true, keepWaiting));
+  return Started(WaitFor(commandLine, stopWaiting, platform::ArgumentPaths::kAsWritten));
+}
+
+platform::StartResult StartForeignProgramAndWait(const std::string& commandLine, bool& stopWaiting) {
+  return WaitFor(commandLine, stopWaiting, platform::ArgumentPaths::kSystemForm);
 }
 
 }  // namespace setup

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Process.h"
+
 namespace setup {
 
 // Processes the pending events of the user interface; returns false when the
@@ -22,5 +24,10 @@ bool StartProgram(const std::string& commandLine);
 // running), running the message pump about every millisecond. stopWaiting is cleared
 // before the wait. The result is whether the program was started.
 bool StartProgramAndWait(const std::string& commandLine, bool& stopWaiting);
+
+// The same for a program of another maker (a driver's or run time's installer): paths
+// among its arguments reach it in the system's own form, and the result tells whether
+// it started, whether it ended while waited for, and with which exit code.
+platform::StartResult StartForeignProgramAndWait(const std::string& commandLine, bool& stopWaiting);
 
 }  // namespace setup

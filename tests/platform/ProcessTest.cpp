@@ -72,6 +72,20 @@ TEST(StartProcess, RunsProgramsThroughThePathViewWithArgumentsAsGiven) {
   EXPECT_EQ(state.ReadNative("drive_c/Tools/out.txt"), "C:\\two words|/tmp/x");
 }
 
+// A program of another maker reads the system's paths: absolute drive-form paths of
+// mapped drives and shares become native, everything else stays as written.
+TEST(StartProcess, GivesForeignProgramsTheirPathArgumentsNatively) {
+  TempState state("[UNC]\n\\\\srv\\share=" + std::string("/srv-share") + "\n");
+  state.WriteNative("drive_c/Tools/args.sh", "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\"; done > out.txt\n");
+  fs::permissions(state.Native("drive_c/Tools/args.sh"), fs::perms::owner_exec, fs::perm_options::add);
+  const StartResult result = StartProcess(
+      "C:\\Tools\\args.sh \"C:\\two words\\x.ini\" \\\\srv\\share\\y Q:\\unmapped /I:C:\\x C:relative",
+      "c:\\tools", true, {}, ArgumentPaths::kSystemForm);
+  ASSERT_TRUE(result.finished);
+  EXPECT_EQ(state.ReadNative("drive_c/Tools/out.txt"),
+            state.Native("drive_c/two words/x.ini") + "\n/srv-share/y\nQ:\\unmapped\n/I:C:\\x\nC:relative\n");
+}
+
 TEST(StartProcess, StartsInTheCurrentFolderByDefault) {
   TempState state;
   ASSERT_EQ(ForceDirectories("C:\\Here"), error::kSuccess);

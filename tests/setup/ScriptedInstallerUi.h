@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -26,8 +27,15 @@ class ScriptedInstallerUi final : public setup::InstallerUi {
   // What the user does in a message dialog.
   struct Press {
     Press(std::uint16_t pressed, std::optional<bool> tick = std::nullopt) : button(pressed), checkBox(tick) {}
+    // What the user does before pressing, such as inserting the disk asked for.
+    static Press After(std::function<void()> deed, std::uint16_t pressed) {
+      Press press(pressed);
+      press.before = std::move(deed);
+      return press;
+    }
     std::uint16_t button;          // 0: Escape
     std::optional<bool> checkBox;  // the state the user leaves the check box in; unset: untouched
+    std::function<void()> before;
   };
   struct SaveFileRequest {
     std::string filter;
@@ -56,6 +64,7 @@ class ScriptedInstallerUi final : public setup::InstallerUi {
     }
     const Press press = presses_.front();
     presses_.pop_front();
+    if (press.before) press.before();
     return {press.button, press.checkBox.value_or(request.checkBoxState)};
   }
 

@@ -27,7 +27,7 @@ class ConcurrentInstall : public DemoInstall {
     const std::string script = ReadFile(state_.Native("drive_c/media/setup.ini"));
     for (int n = 1; n <= kProducts; ++n) {
       const fs::path media = state_.Native("drive_c/media" + std::to_string(n));
-      fs::copy(state_.Native("drive_c/media"), media);
+      fs::copy(state_.Native("drive_c/media"), media, fs::copy_options::recursive);
       std::string own = Replaced(script, "NorvaneDemo", Product(n));
       own = Replaced(own, "Norvane Demo", "Product " + std::to_string(n));
       own = Replaced(own, "Software\\Norvane\\Demo", "Software\\Norvane\\" + Product(n));

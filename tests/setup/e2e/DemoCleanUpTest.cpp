@@ -1,7 +1,8 @@
 // The demo product installed silently and removed again through the setup copy in its
 // folder: "/CleanUp" (the shortcut's way) and the registered uninstall command
 // ("/UNINSTALL", in place). Afterwards the machine is as before, but for the logs, the
-// registry store's files, the shared common files and the user's programs folder.
+// registry store's files, the shared common files, the user's programs folder and the
+// driver the installation ran.
 #include <cstdlib>
 #include <set>
 
@@ -21,7 +22,9 @@ class DemoCleanUp : public DemoInstall {
         "drive_c/Program Files/", "drive_c/Program Files/Common Files/",
         "drive_c/Program Files/Common Files/Norvane/", "drive_c/Program Files/Common Files/Norvane/shared.dll",
         "home/", "home/.local/", "home/.local/share/", "home/.local/share/applications/", "registry/",
-        "registry/.lock", "registry/HKEY_LOCAL_MACHINE.reg", "registry/HKEY_CURRENT_USER.reg"};
+        "registry/.lock", "registry/HKEY_LOCAL_MACHINE.reg", "registry/HKEY_CURRENT_USER.reg",
+        // The driver the installation ran is the vendor's, not the product's.
+        "drive_c/windows/", "drive_c/windows/NVDRIVER.INI"};
     std::vector<std::string> left;
     for (const std::string& entry : state_.Entries())
       if (!before.count(entry) && !kStays.count(entry) && fs::path(entry).extension() != ".log") left.push_back(entry);

@@ -46,7 +46,7 @@ class DemoInstall : public ::testing::Test {
     testsupport::PrepareProgramRun(state_);
     const fs::path media = state_.Native("drive_c/media");
     fs::create_directories(media);
-    fs::copy(kMedia, media);
+    fs::copy(kMedia, media, fs::copy_options::recursive);
     const std::string program = "setup" + std::string(platform::kExecutableSuffix);
     fs::copy_file(kProgram, media / program);
     for (const char* code : {"uk", "dk"}) {

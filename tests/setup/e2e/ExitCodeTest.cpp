@@ -135,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
                                            {{"zeros.bin", std::string(64 << 20, '\0')}});
                 },
                 " /Q /I:Q:\\", 2, "There are only", false},
+        EndCase{"driver disk missing", [](RunEnd& t) { t.RemoveFromMedia("DRIVER"); }, " /Q /I:C:\\", 2,
+                "Norvane Demo Driver: The program C:\\DRIVER\\DRVSETUP was not found.", true},
+        EndCase{"network copy without the driver disk", [](RunEnd& t) { t.RemoveFromMedia("DRIVER"); },
+                " /Q /N /I:C:\\", 2,
+                "Norvane Demo Driver: The file DISK1.ID of the disk Norvane Demo Driver disk 1 was not found in C:\\media\\DRIVER.",
+                true},
         EndCase{"update: installation not found", nullptr, " /Q /U:C:\\Nowhere", 2, "C:\\Nowhere", false},
         EndCase{"update: version test fails",
                 [](RunEnd& t) {

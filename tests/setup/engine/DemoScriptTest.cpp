@@ -124,7 +124,17 @@ TEST_F(DemoScript, CommandsGroupsAndUninstallRecords) {
   EXPECT_EQ(engine.CleanUpGrp->Title, "Remove Norvane Demo");
   EXPECT_EQ(engine.CleanUpGrp->Arguments, "/CleanUp");
 
-  EXPECT_TRUE(engine.ExternalProgList.empty());
+  // The driver disk, with the drive scan the loader hands every record.
+  ASSERT_EQ(engine.ExternalProgList.size(), 1u);
+  const setup::TExternalProg& driver = engine.ExternalProgList[0];
+  EXPECT_EQ(driver.Describe, "Norvane Demo Driver");
+  EXPECT_EQ(driver.ProgName, "DRVSETUP");
+  EXPECT_EQ(driver.ProgParams, "C:\\windows\\NVDRIVER.INI");
+  EXPECT_EQ(driver.FindFileName, "C:\\WINDOWS\\NVDRIVER.INI");
+  EXPECT_TRUE(driver.VersionCheck.has_value());
+  EXPECT_TRUE(driver.RunOnlyIfNotInstalled && driver.AskRunFromDrive && !driver.AskUserAccept);
+  EXPECT_TRUE(driver.NetCopy && driver.CopySubFolders);
+  EXPECT_TRUE(static_cast<bool>(driver.OnFindFile));
   ASSERT_EQ(engine.UninstallExternals.size(), 1u);
   EXPECT_EQ(engine.UninstallExternals[0].DisplayName, "Norvane Runtime");
   EXPECT_EQ(engine.UninstallExternals[0].UninstallString, "C:\\NorvaneDemo\\tools\\runtime-remove.sh");
