@@ -18,16 +18,9 @@ class DemoCleanUp : public DemoInstall {
  protected:
   // What a removal leaves that was not there before, without what is meant to stay.
   std::vector<std::string> LeftOver(const std::set<std::string>& before) const {
-    static const std::set<std::string> kStays = {
-        "drive_c/Program Files/", "drive_c/Program Files/Common Files/",
-        "drive_c/Program Files/Common Files/Norvane/", "drive_c/Program Files/Common Files/Norvane/shared.dll",
-        "home/", "home/.local/", "home/.local/share/", "home/.local/share/applications/", "registry/",
-        "registry/.lock", "registry/HKEY_LOCAL_MACHINE.reg", "registry/HKEY_CURRENT_USER.reg",
-        // The driver the installation ran is the vendor's, not the product's.
-        "drive_c/windows/", "drive_c/windows/NVDRIVER.INI"};
     std::vector<std::string> left;
     for (const std::string& entry : state_.Entries())
-      if (!before.count(entry) && !kStays.count(entry) && fs::path(entry).extension() != ".log") left.push_back(entry);
+      if (!before.count(entry) && !kDemoStays.count(entry) && fs::path(entry).extension() != ".log") left.push_back(entry);
     return left;
   }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ namespace fs = std::filesystem;
 const fs::path kProgram = NORVANE_SETUP_PROGRAM;
 const fs::path kMedia = NORVANE_DEMO_MEDIA;
 const fs::path kPayload = NORVANE_DEMO_PAYLOAD;
+
+// What removing the demo leaves in a state folder by design, "/" after folders: the
+// shared common file, the folders of shortcuts and the registry, and the driver the
+// installation ran, which is the vendor's and not the product's.
+inline const std::set<std::string> kDemoStays = {
+    "drive_c/Program Files/", "drive_c/Program Files/Common Files/",
+    "drive_c/Program Files/Common Files/Norvane/", "drive_c/Program Files/Common Files/Norvane/shared.dll",
+    "home/", "home/.local/", "home/.local/share/", "home/.local/share/applications/", "registry/",
+    "registry/.lock", "registry/HKEY_LOCAL_MACHINE.reg", "registry/HKEY_CURRENT_USER.reg",
+    "drive_c/windows/", "drive_c/windows/NVDRIVER.INI"};
 
 inline std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -80,14 +80,9 @@ class Desk {
   // What is there now and was not before, but for what a removal leaves on purpose: the
   // registry store's files, the shared common files, the programs folder and the logs.
   std::vector<std::string> LeftOver() const {
-    static const std::set<std::string> kStays = {
-        "drive_c/Program Files/", "drive_c/Program Files/Common Files/",
-        "drive_c/Program Files/Common Files/Norvane/", "drive_c/Program Files/Common Files/Norvane/shared.dll",
-        "home/.local/", "home/.local/share/", "home/.local/share/applications/", "registry/",
-        "registry/.lock", "registry/HKEY_LOCAL_MACHINE.reg", "registry/HKEY_CURRENT_USER.reg"};
     std::vector<std::string> left;
     for (const std::string& entry : EntriesBelow(root_))
-      if (!before_.count(entry) && !kStays.count(entry) && fs::path(entry).extension() != ".log") left.push_back(entry);
+      if (!before_.count(entry) && !kDemoStays.count(entry) && fs::path(entry).extension() != ".log") left.push_back(entry);
     return left;
   }
 
@@ -198,6 +193,8 @@ TEST_P(WorkStationShare, ServerTwoDesksUpdateAndCleanUps) {
         desk->Native("home/.local/share/applications/Norvane Demo/Norvane Demo (workstation).desktop")));
     EXPECT_NE(ReadFile(desk->Native("registry/HKEY_LOCAL_MACHINE.reg")).find("Uninstall\\NorvaneDemoWorkstation]"),
               std::string::npos);
+    // Each desk runs the driver installer from the server's copy of its disk.
+    EXPECT_TRUE(fs::is_regular_file(desk->Native("drive_c/windows/NVDRIVER.INI")));
   }
 
   // The update copies the files again and replays the server's workstation commands.
