@@ -208,6 +208,24 @@ TEST_F(WizardInstall, UninstallCommandRunsTheCleanUpPages) {
   EXPECT_FALSE(fs::exists(Installed("")));
 }
 
+// On each page of a new installation Escape presses nothing and closes nothing, and
+// Enter presses the default button of the page's layout: Next, and on the licence page
+// No, which ends the run.
+TEST_F(WizardInstall, EnterPressesTheDefaultButtonAndEscapeNothing) {
+  const std::string program = state_.Native("drive_c/media/setup" + std::string(platform::kExecutableSuffix));
+  testsupport::ProcessGroup setup({program, "/LOG"}, state_.Native("drive_c/media"));
+  for (const char* step : {"Show Welcome Picture", "Install or Update", "Start Info", "User Accept Licenses"}) {
+    if (!WaitForStep(step)) break;
+    if (step == std::string("Install or Update")) Click(kInstallRadio);
+    PressKeys("Escape Return");
+  }
+  EXPECT_EQ(setup.Wait(), 3);  // stopped by the user
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Where To Install"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Terminate"), lines.end());
+  EXPECT_FALSE(fs::exists(Installed("")));
+}
+
 // A user chooses: a new installation into a folder with a blank, without the help (taken
 // off in the parts dialog), with the shortcut (asked, and confirmed in its dialog). The
 // machine then holds what a silent installation of the same choices leaves on a machine
@@ -257,8 +275,7 @@ TEST_F(WizardInstall, ChosenInstallationEqualsTheSilentOneAndUpdateAndCleanUpLea
   {
     testsupport::ProcessGroup update({program, "/LOG"}, media);
     ClickAt("Show Welcome Picture", kNext);
-    ClickAt("Install or Update", kNext);  // an update is the first choice
-    ClickAt("Start Info", kNext);
+    ClickAt("Install or Update", kNext);  // an update is the first choice; it has no start information
     ClickAt("User Accept Licenses", kNext);
     ClickAt("Where To Install", kNext);
     if (WaitForStep("Check Installpath")) ClickIn("Norvane Demo found", kFirstQuestionButton);  // Yes, that one
