@@ -16,4 +16,6 @@ echo
 bench/cleanup/run-cleanup-bench.sh "$build" || status=1
 echo
 bench/install/run-install-bench.sh "$build" || status=1
+echo
+bench/wizard/run-wizard-bench.sh "$build" || status=1
 exit $status

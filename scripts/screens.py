@@ -29,10 +29,10 @@ INSTALL_RUN = [("Show Welcome Picture", [NEXT]), ("Install or Update", [INSTALL,
                ("User Accept Licenses", [NEXT]), ("Where To Install", [NEXT]), ("Default or Custom", [CUSTOM]),
                ("Options", [SECOND_OPTION_CHECK, NEXT]), ("Confirm", [NEXT]), ("Install files", []),
                ("Final info", [NEXT]), ("Finish", [EXIT])]
-UPDATE_RUN = [("Show Welcome Picture", [NEXT]), ("Install or Update", [NEXT]), ("Start Info", [NEXT]),
-              ("User Accept Licenses", [NEXT]), ("Where To Install", [NEXT]), ("Check Installpath", [QUESTION_YES]),
-              ("Default or Custom", [CUSTOM]), ("Options", [NEXT]), ("Confirm", [NEXT]), ("Final info", [NEXT]),
-              ("Finish", [EXIT])]
+# An update has no start information: its step passes without a page.
+UPDATE_RUN = [("Show Welcome Picture", [NEXT]), ("Install or Update", [NEXT]), ("User Accept Licenses", [NEXT]),
+              ("Where To Install", [NEXT]), ("Check Installpath", [QUESTION_YES]), ("Default or Custom", [CUSTOM]),
+              ("Options", [NEXT]), ("Confirm", [NEXT]), ("Final info", [NEXT]), ("Finish", [EXIT])]
 CLEANUP_RUN = [("Start clean up", [NEXT]), ("Clean up dir info", [NEXT]), ("Finish CleanUp", [EXIT])]
 
 

@@ -81,6 +81,21 @@ def run(command, env, cwd):
     return seconds, usage.ru_maxrss / 1024.0
 
 
+def prepare_media(build, state, archive):
+    """A fresh state folder whose drive C: holds the program, its language modules, the
+    script and the archive in "media", and an empty temporary folder "tmp"."""
+    shutil.rmtree(state, ignore_errors=True)
+    media = os.path.join(state, "drive_c", "media")
+    os.makedirs(media)
+    os.makedirs(os.path.join(state, "tmp"))
+    for name in os.listdir(os.path.join(build, "bin")):
+        if name == "setup" or (name.startswith("setup_") and name.endswith(".so")):
+            shutil.copy2(os.path.join(build, "bin", name), media)
+    with open(os.path.join(media, "setup.ini"), "w") as f:
+        f.write(SCRIPT)
+    os.link(archive, os.path.join(media, "payload.zip"))
+
+
 def measure(build, work, label, make):
     archive = os.path.join(work, "payload.zip")
     print("building archive (%s) ..." % label, flush=True)
@@ -95,15 +110,7 @@ def measure(build, work, label, make):
     times = {"setup": [], "bsdtar": [], "unzip": []}
     peak = 0.0
     for _ in range(REPEATS):
-        shutil.rmtree(state, ignore_errors=True)
-        os.makedirs(media)
-        os.makedirs(env["TMPDIR"])
-        for name in os.listdir(os.path.join(build, "bin")):
-            if name == "setup" or (name.startswith("setup_") and name.endswith(".so")):
-                shutil.copy2(os.path.join(build, "bin", name), media)
-        with open(os.path.join(media, "setup.ini"), "w") as f:
-            f.write(SCRIPT)
-        os.link(archive, os.path.join(media, "payload.zip"))
+        prepare_media(build, state, archive)
         seconds, memory = run([os.path.join(media, "setup"), "/Q", "/I:C:\\"], env, media)
         installed = os.path.join(state, "drive_c", "Bench", "Program")
         if not os.path.isdir(installed):

@@ -64,6 +64,10 @@ void DialogWindow::ShowModal() {
   set_modal();
   show();
   while (shown()) Fl::wait();
+  // Hiding destroyed the window, but only in the request buffer: until the next wait
+  // sends it, the server still shows the window, and whoever looks for the next dialog
+  // of the same title would find this one.
+  Fl::flush();
 }
 
 }  // namespace setup

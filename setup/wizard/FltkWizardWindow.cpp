@@ -41,7 +41,10 @@ constexpr int kLogoMargin = 6;
 constexpr int kNavButtonTop = kWizardHeight - kFooterHeight - kCopyrightHeight - kNavigatorHeight +
                               (kNavigatorHeight - kNavButtonHeight) / 2;
 constexpr double kTimerSeconds = 0.010;
-constexpr auto kRepaintInterval = std::chrono::milliseconds(50);
+// While files are unpacked the window is redrawn, and its clicks handled, at most this
+// often: each redraw costs the X server a frame, and at 20 a second the redraws slowed an
+// installation of 20 000 small files by a quarter. Seven a second still reads as live.
+constexpr auto kRepaintInterval = std::chrono::milliseconds(150);
 
 // FLTK draws "&" as a shortcut mark only in menus; "@" starts a symbol in labels and "\r"
 // is no line break for it.

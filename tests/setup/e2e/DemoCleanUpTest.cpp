@@ -12,18 +12,8 @@
 namespace demotest {
 namespace {
 
-const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\NorvaneDemo";
-
 class DemoCleanUp : public DemoInstall {
  protected:
-  // What a removal leaves that was not there before, without what is meant to stay.
-  std::vector<std::string> LeftOver(const std::set<std::string>& before) const {
-    std::vector<std::string> left;
-    for (const std::string& entry : state_.Entries())
-      if (!before.count(entry) && !kDemoStays.count(entry) && fs::path(entry).extension() != ".log") left.push_back(entry);
-    return left;
-  }
-
   std::vector<std::string> Shortcuts() const {
     std::vector<std::string> names;
     const fs::path programs = state_.Native("home/.local/share/applications");
@@ -31,10 +21,6 @@ class DemoCleanUp : public DemoInstall {
       for (const auto& entry : fs::recursive_directory_iterator(programs))
         if (entry.path().extension() == ".desktop") names.push_back(entry.path().filename().string());
     return Sorted(names);
-  }
-
-  bool UninstallEntryExists() const {
-    return platform::RegistryKeyExists(platform::RootKey::kLocalMachine, kUninstallKey);
   }
 
   // The folder, the shortcuts and the registration are gone, and so is whatever else the
@@ -64,7 +50,7 @@ TEST_F(DemoCleanUp, CleanUpThroughTheInstalledCopyRemovesEverything) {
 TEST_F(DemoCleanUp, RegisteredUninstallCommandRemovesEverythingInPlace) {
   const std::set<std::string> before = state_.Entries();
   ASSERT_EQ(Run(" /Q /I:C:\\"), 0);
-  const auto registered = platform::RegistryReadValue(platform::RootKey::kLocalMachine, kUninstallKey, "Uninstallstring");
+  const auto registered = platform::RegistryReadValue(platform::RootKey::kLocalMachine, kDemoUninstallKey, "Uninstallstring");
   ASSERT_TRUE(registered.has_value());
   const std::string command = registered->text;
 
@@ -80,7 +66,7 @@ TEST_F(DemoCleanUp, UninstallCommandsStartAsWrittenFromAFolderWithABlank) {
     SCOPED_TRACE(fromDesktop ? "desktop entry" : "registered command");
     const std::set<std::string> before = state_.Entries();
     ASSERT_EQ(Run(" /Q \"/I:C:\\My Prog\""), 0);
-    const auto registered = platform::RegistryReadValue(platform::RootKey::kLocalMachine, kUninstallKey, "Uninstallstring");
+    const auto registered = platform::RegistryReadValue(platform::RootKey::kLocalMachine, kDemoUninstallKey, "Uninstallstring");
     ASSERT_TRUE(registered.has_value());
     EXPECT_EQ(registered->text, "\"C:\\My Prog\\NorvaneDemo\\SETUP" + std::string(platform::kExecutableSuffix) + "\" /UNINSTALL");
     if (fromDesktop) {

@@ -8,14 +8,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/MemIniFile.h"
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
+#include "platform/Registry.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
 
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 const fs::path kProgram = NORVANE_SETUP_PROGRAM;
 const fs::path kMedia = NORVANE_DEMO_MEDIA;
 const fs::path kPayload = NORVANE_DEMO_PAYLOAD;
+const std::string kDemoUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\NorvaneDemo";
 
 // What removing the demo leaves in a state folder by design, "/" after folders: the
 // shared common file, the folders of shortcuts and the registry, and the driver the
@@ -51,20 +53,23 @@ inline std::vector<std::string> Sorted(std::vector<std::string> names) {
   return names;
 }
 
+// Prepares a state folder for program runs and puts the demo media on its drive C:.
+inline void PrepareDemoMedia(testsupport::TempState& state) {
+  testsupport::PrepareProgramRun(state);
+  const fs::path media = state.Native("drive_c/media");
+  fs::create_directories(media);
+  fs::copy(kMedia, media, fs::copy_options::recursive);
+  const std::string program = "setup" + std::string(platform::kExecutableSuffix);
+  fs::copy_file(kProgram, media / program);
+  for (const char* code : {"uk", "dk"}) {
+    const std::string module = "setup_" + std::string(code) + std::string(platform::kLibrarySuffix);
+    fs::copy_file(kProgram.parent_path() / module, media / module);
+  }
+}
+
 class DemoInstall : public ::testing::Test {
  protected:
-  DemoInstall() {
-    testsupport::PrepareProgramRun(state_);
-    const fs::path media = state_.Native("drive_c/media");
-    fs::create_directories(media);
-    fs::copy(kMedia, media, fs::copy_options::recursive);
-    const std::string program = "setup" + std::string(platform::kExecutableSuffix);
-    fs::copy_file(kProgram, media / program);
-    for (const char* code : {"uk", "dk"}) {
-      const std::string module = "setup_" + std::string(code) + std::string(platform::kLibrarySuffix);
-      fs::copy_file(kProgram.parent_path() / module, media / module);
-    }
-  }
+  DemoInstall() { PrepareDemoMedia(state_); }
 
   static int Run(const std::string& arguments) {
     const std::string program = "C:\\media\\setup" + std::string(platform::kExecutableSuffix);
@@ -86,6 +91,19 @@ class DemoInstall : public ::testing::Test {
     core::MemIniFile ini(drivePath);
     EXPECT_TRUE(static_cast<bool>(ini.Load())) << drivePath;
     return ini;
+  }
+
+  // What a removal leaves that was not there before, without the logs and what is meant
+  // to stay.
+  std::vector<std::string> LeftOver(const std::set<std::string>& before) const {
+    std::vector<std::string> left;
+    for (const std::string& entry : state_.Entries())
+      if (!before.count(entry) && !kDemoStays.count(entry) && fs::path(entry).extension() != ".log") left.push_back(entry);
+    return left;
+  }
+
+  static bool UninstallEntryExists() {
+    return platform::RegistryKeyExists(platform::RootKey::kLocalMachine, kDemoUninstallKey);
   }
 
   std::string Installed(const std::string& relative) const { return state_.Native("drive_c/NorvaneDemo/" + relative); }

@@ -1,9 +1,13 @@
-// The real setup program with its wizard on a virtual display: a user clicks through an
-// installation of the demo product with its defaults.
+// The real setup program with its wizard on a virtual display: a user clicks through
+// installations, an update and clean-ups of the demo product.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +19,7 @@
 namespace demotest {
 namespace {
 
-// Where the wizard's controls are, in client pixels.
+// Where the controls of the wizard and its dialogs are, in client pixels.
 struct Point {
   int x;
   int y;
@@ -23,12 +27,83 @@ struct Point {
 constexpr Point kNext = {506, 384};    // Next, and Yes or OK in its place
 constexpr Point kExit = {592, 384};    // Exit, and No, Cancel or a lone OK in its place
 constexpr Point kInstallRadio = {228, 279};
+constexpr Point kInstallPathEdit = {270, 229};
+constexpr Point kCustomOptions = {105, 183};
 constexpr Point kDefaultOptions = {105, 293};
+constexpr Point kSelectParts = {492, 254};         // the option page's button for the highlighted option
+constexpr Point kSecondPartCheck = {18, 54};       // "Select parts": the check image of the second row
+constexpr Point kPartsOk = {394, 279};             // "Select parts": OK
+constexpr Point kShortcutYes = {292, 148};         // "Shortcut": Yes
+constexpr Point kFirstQuestionButton = {46, 76};   // a question of two or three buttons
+
+const std::string kChosenFolder = "C:\\My Prog\\NorvaneDemo";
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   return names;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// What a machine holds after an installation: every file and folder outside the media
+// and the temporary folder, with its bytes and whether it is read-only. What two runs of
+// the same choices cannot share is written alike in names and texts: the state folder's
+// own path, the folder of the temporary copy and the minute stamps.
+std::map<std::string, std::string> Machine(const testsupport::TempState& state) {
+  const std::string driveRoot = "Z:" + ReplaceAll(state.Root(), "/", "\\");
+  const auto alike = [&](const std::string& text) {
+    std::string result = ReplaceAll(ReplaceAll(text, state.Root(), "<state>"), driveRoot, "<state>");
+    result = std::regex_replace(result, std::regex("NorvaneSetup\\.[A-Za-z0-9]+"), "NorvaneSetup.<copy>");
+    return std::regex_replace(result, std::regex("[0-9]{12}"), "<minute>");
+  };
+  std::map<std::string, std::string> machine;
+  for (const std::string& entry : state.Entries()) {
+    // The test's own files lie at the top of the state folder.
+    if (entry.find('/') == std::string::npos || entry.starts_with("drive_c/media/") ||
+        entry.starts_with("drive_c/temp/") || entry == "registry/.lock")
+      continue;
+    // The window toolkit keeps its options in the home; a run without windows has none.
+    if (entry.starts_with("home/.fltk/")) continue;
+    const fs::path path = state.Native(entry);
+    std::string content = entry.ends_with('/') ? "(folder)" : ReadFile(path);
+    if ((fs::status(path).permissions() & fs::perms::owner_write) == fs::perms::none) content += " (read-only)";
+    // Programs and modules stand for themselves by their size and hash.
+    machine[alike(entry)] = content.find('\0') == std::string::npos
+                                ? alike(content)
+                                : std::to_string(content.size()) + " bytes, hash " +
+                                      std::to_string(std::hash<std::string>{}(content));
+  }
+  return machine;
+}
+
+// What differs between two machines, one line for each file or folder.
+std::vector<std::string> Differences(const std::map<std::string, std::string>& seen,
+                                     const std::map<std::string, std::string>& expected) {
+  std::vector<std::string> differences;
+  for (const auto& [name, content] : seen) {
+    const auto other = expected.find(name);
+    if (other == expected.end())
+      differences.push_back(name + " is new");
+    else if (other->second != content)
+      differences.push_back(name + " holds\n" + content + "\ninstead of\n" + other->second);
+  }
+  for (const auto& [name, content] : expected)
+    if (!seen.count(name)) differences.push_back(name + " is missing");
+  return differences;
+}
+
+// The demo's script with its shortcut left to the user (the installation asks before it
+// makes it) and its help part chosen or not.
+std::string DemoScript(bool helpSelected) {
+  std::string script = ReadFile(kMedia / "setup.ini");
+  script = ReplaceAll(script, "ForceCreate1=1\n", "ForceCreate1=1\nUserDefine1=1\n");
+  if (!helpSelected) script = ReplaceAll(script, "Selected=1\nLibName=Help", "Selected=0\nLibName=Help");
+  return script;
 }
 
 class WizardInstall : public DemoInstall {
@@ -41,6 +116,7 @@ class WizardInstall : public DemoInstall {
     // that is not the program's to free.
     state_.WriteNative("leaks.supp", "leak:^Fc\nleak:libfontconfig.so\n");
     state_.SetVariable("LSAN_OPTIONS", "suppressions=" + state_.Native("leaks.supp"));
+    state_.WriteNative("xdotool.out", "");
   }
 
   // Waits until the run's log has entered the step: its page is then being shown, and
@@ -55,23 +131,42 @@ class WizardInstall : public DemoInstall {
     return false;
   }
 
-  // Runs xdotool on the wizard's window ("%1" names it); returns its output. A window
-  // that never shows fails the test instead of holding it.
-  std::string OnWizard(const std::string& commands) const {
-    testsupport::ChildProcess xdotool(
-        {"/bin/sh", "-ec", "timeout 30 xdotool search --sync --onlyvisible --class '^Setup$' " + commands},
-        testsupport::ChildStreams{.outputFile = state_.Native("xdotool.out")});
-    EXPECT_EQ(xdotool.Wait(), 0) << commands;
+  // Removes the logs of the runs before, so that the next run's steps are waited for.
+  void ForgetLogs() const {
+    for (const auto& entry : fs::directory_iterator(state_.Native("drive_c/temp")))
+      if (entry.path().extension() == ".log") fs::remove(entry.path());
+  }
+
+  // Runs xdotool commands on the first visible window that the search finds ("$w" names
+  // it); returns their output. A search fails when a window vanishes while it looks (a
+  // dialog that has just closed), so it is repeated until it names one; a window that
+  // never shows fails the test instead of holding it.
+  std::string OnWindow(const std::string& search, const std::string& commands) const {
+    const std::string script = "until w=$(xdotool search --onlyvisible " + search +
+                               " 2>/dev/null | head -n 1) && [ -n \"$w\" ]; do sleep 0.05; done\nxdotool " + commands;
+    testsupport::ChildProcess xdotool({"timeout", "30", "/bin/sh", "-ec", script},
+                                      testsupport::ChildStreams{.outputFile = state_.Native("xdotool.out")});
+    EXPECT_EQ(xdotool.Wait(), 0) << search << ": " << commands;
     return ReadFile(state_.Native("xdotool.out"));
   }
 
-  void Click(Point point) const {
-    OnWizard("mousemove --window %1 " + std::to_string(point.x) + " " + std::to_string(point.y) + " click 1");
+  std::string OnWizard(const std::string& commands) const { return OnWindow("--class '^Setup$'", commands); }
+
+  static std::string At(Point point) {
+    return "mousemove --window $w " + std::to_string(point.x) + " " + std::to_string(point.y) + " click 1";
   }
+
+  void Click(Point point) const { OnWizard(At(point)); }
 
   void ClickAt(const std::string& step, Point point) {
     if (WaitForStep(step)) Click(point);
   }
+
+  // A click into the dialog with that title.
+  void ClickIn(const std::string& title, Point point) const { OnWindow("--name '^" + title + "$'", At(point)); }
+
+  // Keys pressed on the keyboard while the wizard has the focus.
+  void PressKeys(const std::string& keys) const { OnWizard("windowfocus --sync $w key " + keys); }
 };
 
 TEST_F(WizardInstall, ClickingThroughWithDefaultsInstallsTheProduct) {
@@ -80,7 +175,7 @@ TEST_F(WizardInstall, ClickingThroughWithDefaultsInstallsTheProduct) {
 
   ClickAt("Show Welcome Picture", kNext);
   ASSERT_TRUE(WaitForStep("Install or Update"));
-  const std::string geometry = OnWizard("getwindowgeometry %1");
+  const std::string geometry = OnWizard("getwindowgeometry $w");
   EXPECT_NE(geometry.find("Geometry: 640x440"), std::string::npos) << geometry;
   Click(kInstallRadio);
   Click(kNext);
@@ -111,6 +206,114 @@ TEST_F(WizardInstall, UninstallCommandRunsTheCleanUpPages) {
 
   EXPECT_EQ(setup.Wait(), 0);
   EXPECT_FALSE(fs::exists(Installed("")));
+}
+
+// On each page of a new installation Escape presses nothing and closes nothing, and
+// Enter presses the default button of the page's layout: Next, and on the licence page
+// No, which ends the run.
+TEST_F(WizardInstall, EnterPressesTheDefaultButtonAndEscapeNothing) {
+  const std::string program = state_.Native("drive_c/media/setup" + std::string(platform::kExecutableSuffix));
+  testsupport::ProcessGroup setup({program, "/LOG"}, state_.Native("drive_c/media"));
+  for (const char* step : {"Show Welcome Picture", "Install or Update", "Start Info", "User Accept Licenses"}) {
+    if (!WaitForStep(step)) break;
+    if (step == std::string("Install or Update")) Click(kInstallRadio);
+    PressKeys("Escape Return");
+  }
+  EXPECT_EQ(setup.Wait(), 3);  // stopped by the user
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Where To Install"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Terminate"), lines.end());
+  EXPECT_FALSE(fs::exists(Installed("")));
+}
+
+// A user chooses: a new installation into a folder with a blank, without the help (taken
+// off in the parts dialog), with the shortcut (asked, and confirmed in its dialog). The
+// machine then holds what a silent installation of the same choices leaves on a machine
+// of its own. An update and a clean-up through the wizard follow; the clean-up cannot
+// remove a folder in which the user keeps a file, says so on its errors page and leaves
+// the machine as it was but for that folder and the file.
+TEST_F(WizardInstall, ChosenInstallationEqualsTheSilentOneAndUpdateAndCleanUpLeaveNothing) {
+  std::map<std::string, std::string> silent;
+  {
+    testsupport::TempState machine;
+    PrepareDemoMedia(machine);
+    machine.WriteNative("drive_c/media/setup.ini", DemoScript(false));
+    ASSERT_EQ(Run(" /Q \"/I:C:\\My Prog\""), 0);
+    silent = Machine(machine);
+  }
+  state_.WriteNative("drive_c/media/setup.ini", DemoScript(true));
+  const std::set<std::string> before = state_.Entries();
+  const std::string media = state_.Native("drive_c/media");
+  const std::string program = media + "/setup" + std::string(platform::kExecutableSuffix);
+
+  {
+    testsupport::ProcessGroup setup({program, "/LOG"}, media);
+    ClickAt("Show Welcome Picture", kNext);
+    ClickAt("Install or Update", kInstallRadio);
+    Click(kNext);
+    ClickAt("Start Info", kNext);
+    ClickAt("User Accept Licenses", kNext);  // Yes
+    ClickAt("Where To Install", kInstallPathEdit);
+    PressKeys("ctrl+a type '" + kChosenFolder + "'");
+    Click(kNext);
+    ClickAt("Default or Custom", kCustomOptions);
+    ClickAt("Options", kSelectParts);
+    ClickIn("Select parts", kSecondPartCheck);
+    ClickIn("Select parts", kPartsOk);
+    Click(kNext);
+    ClickAt("Confirm", kNext);
+    ClickAt("Update shortcuts", kNext);  // Yes
+    ClickIn("Shortcut", kShortcutYes);
+    ClickAt("Final info", kNext);
+    ClickAt("Finish", kExit);  // OK
+    ASSERT_EQ(setup.Wait(), 0);
+  }
+  EXPECT_EQ(Differences(Machine(state_), silent), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(state_.Native("drive_c/My Prog/NorvaneDemo/HELP")));
+
+  ForgetLogs();
+  {
+    testsupport::ProcessGroup update({program, "/LOG"}, media);
+    ClickAt("Show Welcome Picture", kNext);
+    ClickAt("Install or Update", kNext);  // an update is the first choice; it has no start information
+    ClickAt("User Accept Licenses", kNext);
+    ClickAt("Where To Install", kNext);
+    if (WaitForStep("Check Installpath")) ClickIn("Norvane Demo found", kFirstQuestionButton);  // Yes, that one
+    ClickAt("Default or Custom", kCustomOptions);
+    ClickAt("Options", kNext);
+    ClickAt("Confirm", kNext);
+    ClickAt("Final info", kNext);
+    ClickAt("Finish", kExit);
+    ASSERT_EQ(update.Wait(), 0);
+  }
+  EXPECT_TRUE(UninstallEntryExists());
+
+  ForgetLogs();
+  state_.WriteNative("drive_c/My Prog/NorvaneDemo/tools/my notes.txt", "kept");
+  {
+    const std::string installed = state_.Native("drive_c/My Prog/NorvaneDemo");
+    testsupport::ProcessGroup cleanUp({installed + "/SETUP" + std::string(platform::kExecutableSuffix), "/UNINSTALL", "/LOG"},
+                                      installed);
+    ClickAt("Start clean up", kNext);        // Yes
+    ClickAt("Clean up dir info", kNext);     // OK
+    ClickAt("Clean up show errors", kExit);  // OK
+    ClickAt("Finish CleanUp", kExit);        // OK
+    EXPECT_EQ(cleanUp.Wait(), 2);  // work left undone
+  }
+  const std::vector<std::string> log = LogLines();
+  EXPECT_NE(std::find_if(log.begin(), log.end(),
+                         [](const std::string& line) { return line.find("NorvaneDemo\\tools") != std::string::npos; }),
+            log.end());
+  EXPECT_FALSE(UninstallEntryExists());
+  std::vector<std::string> left = LeftOver(before);
+  std::erase_if(left, [](const std::string& entry) { return entry.starts_with("home/.fltk/"); });
+  // The run did not finish its work, so the program keeps itself, its module and the
+  // record for another try.
+  EXPECT_EQ(left, (std::vector<std::string>{
+                      "drive_c/My Prog/", "drive_c/My Prog/NorvaneDemo/", "drive_c/My Prog/NorvaneDemo/CLEANUP.INI",
+                      "drive_c/My Prog/NorvaneDemo/SETUP" + std::string(platform::kExecutableSuffix),
+                      "drive_c/My Prog/NorvaneDemo/setup_uk" + std::string(platform::kLibrarySuffix),
+                      "drive_c/My Prog/NorvaneDemo/tools/", "drive_c/My Prog/NorvaneDemo/tools/my notes.txt"}));
 }
 
 // Without a display nobody can answer the wizard: the run says so and how to run

@@ -53,9 +53,9 @@ TEST_F(FltkDialogs, MessageDialogAnswersTheButtonClickedAndZeroForEscape) {
       {"second of three buttons", {"Three buttons", "Short", mtCustom, {"Yes", "No", "Stop"}, false, "", false},
        {"button 2"}, 2, false},
       {"Escape with one button", {"One button", "Careful&&there", mtWarning, {"OK"}, false, "", false},
-       {" key Escape"}, 0, false},
+       {ClosingKey("Escape")}, 0, false},
       {"Return presses nothing", {"No default", "Choose", mtConfirmation, {"Yes", "No"}, false, "", false},
-       {" key Return", " key Escape"}, 0, false},
+       {" key Return", ClosingKey("Escape")}, 0, false},
       {"check box ticked, then a button",
        {"With box", "Line one&&Line two", mtInformation, {"A", "B"}, true, "Do not ask again", false},
        {"tick", "button 1"}, 1, true},
@@ -89,7 +89,7 @@ TEST_F(FltkDialogs, MessageDialogAnswersTheButtonClickedAndZeroForEscape) {
 
 TEST_F(FltkDialogs, ThreeButtonDialogIsAsWideAsItsButtons) {
   const MessageDialogRequest request{"Narrow", "Hi", mtCustom, {"1", "2", "3"}, false, "", false};
-  StartDriver(FindWindow("Narrow") + " key Escape");
+  StartDriver(FindWindow("Narrow") + ClosingKey("Escape"));
   bool unused = false;
   EXPECT_EQ(ShowMsgDialog(request.caption, request.text, request.dlgType, 3, "1", "2", "3", "", false, "", unused), 0);
   ExpectDriverSucceeded();

@@ -136,7 +136,7 @@ TEST_F(FltkPages, FolderBrowserGivesTheChosenFolderOrNone) {
   EXPECT_EQ(BrowseForFolder(request), "C:\\Norvane\\bin");
   ExpectDriverSucceeded();
 
-  StartDriver(FindWindow("Pick a folder") + " key Escape");
+  StartDriver(FindWindow("Pick a folder") + ClosingKey("Escape"));
   EXPECT_EQ(BrowseForFolder(request), std::nullopt);
   ExpectDriverSucceeded();
 }

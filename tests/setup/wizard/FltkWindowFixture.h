@@ -47,7 +47,16 @@ inline std::string FindWindow(const std::string& title) {
          "windowfocus --sync %1";
 }
 
+// A key that closes the focused window, pressed on the keyboard: sent to the window as
+// events, its release would go to a window that the press has already destroyed.
+inline std::string ClosingKey(const std::string& key) { return "\nxdotool key " + key + "\n"; }
+
 inline std::string ClickAt(const DialogRect& rect) { return " mousemove --window %1 " + Centre(rect) + " click 1"; }
+
+// Sends what this program has asked of the X server and waits until the server has
+// done it: windows destroyed here are then gone for the next driver's window search,
+// which fails when a window vanishes while it looks at it.
+void WaitUntilTheServerHasSeenEverything();
 
 // The FLTK windows, except that a plain message is recorded instead of shown: nothing
 // in the scripts would close it.
@@ -79,6 +88,7 @@ class FltkWindows : public wizardtest::InstallerLanguage {
   void TearDown() override {
     Fl::remove_timeout(WatchDriver, this);
     SetInstallerUi(previous_);
+    WaitUntilTheServerHasSeenEverything();
   }
 
   // Starts the script that works the dialog about to be shown. Should the script fail,

@@ -4,6 +4,8 @@
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
+// After the test framework: it pulls in X11 headers, whose macros clash with it.
+#include <FL/fl_draw.H>
 
 #include <string>
 #include <vector>
@@ -108,6 +110,19 @@ TEST_F(FltkWizardWindowTest, EscapeLeavesTheWindowOpen) {
   Fl::handle(FL_SHORTCUT, static_cast<Fl_Window*>(window.Window()));
   Fl::check();
   EXPECT_TRUE(window.Shown());
+}
+
+// The page title (10 points) and the confirmation list's main options (8 points) are
+// drawn in the bold face; a size drawn in the plain face gives the text its plain width.
+TEST_F(FltkWizardWindowTest, BoldFontDrawsTheBoldFaceAtEverySizeUsed) {
+  PrepareToolkit();
+  const char* text = "Norvane Demo 1.0";
+  for (const Fl_Fontsize size : {kDialogFontSize, Fl_Fontsize{13}}) {
+    fl_font(kDialogFont, size);
+    const double plain = fl_width(text);
+    fl_font(kDialogBoldFont, size);
+    EXPECT_GT(fl_width(text), plain * 1.05) << size;
+  }
 }
 
 }  // namespace
