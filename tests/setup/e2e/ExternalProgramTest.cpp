@@ -53,7 +53,7 @@ TEST_F(DriverDisk, NetworkInstallationCopiesTheDiskAndItsCleanUpRemovesIt) {
 
 // The user stops waiting (No on the page while the program runs): the wizard goes on,
 // the program is left running.
-TEST_F(DemoWizard, DriverThatDoesNotEndIsNoLongerWaitedFor) {
+TEST_F(WizardInstall, DriverThatDoesNotEndIsNoLongerWaitedFor) {
   // This disk's installer waits for a file beside the settings before it writes them.
   state_.WriteNative("drive_c/media/DRIVER/drvsetup",
                      "#!/bin/sh\nwhile [ ! -e \"$1.go\" ]; do sleep 0.05; done\nprintf 'Version=2.0\\n' > \"$1\"\n");
@@ -62,9 +62,9 @@ TEST_F(DemoWizard, DriverThatDoesNotEndIsNoLongerWaitedFor) {
   testsupport::ProcessGroup setup({program, "/LOG"}, state_.Native("drive_c/media"));
 
   InstallWithDefaults();
-  ClickAt("RUN: C:\\media\\DRIVER\\DRVSETUP C:\\windows\\NVDRIVER.INI", kWizardExit);  // No
-  ClickAt("Final info", kWizardNext);
-  ClickAt("Finish", kWizardExit);  // OK
+  ClickAt("RUN: C:\\media\\DRIVER\\DRVSETUP C:\\windows\\NVDRIVER.INI", kExit);  // No
+  ClickAt("Final info", kNext);
+  ClickAt("Finish", kExit);  // OK
   EXPECT_EQ(setup.Wait(), 0);
 
   const std::vector<std::string> log = LogLines();

@@ -12,29 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/setup/e2e/DemoFixture.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/setup/e2e/WizardFixture.h"
 
 namespace demotest {
 namespace {
-
-// Where the controls of the wizard and its dialogs are, in client pixels.
-struct Point {
-  int x;
-  int y;
-};
-constexpr Point kNext = {506, 384};    // Next, and Yes or OK in its place
-constexpr Point kExit = {592, 384};    // Exit, and No, Cancel or a lone OK in its place
-constexpr Point kInstallRadio = {228, 279};
-constexpr Point kInstallPathEdit = {270, 229};
-constexpr Point kCustomOptions = {105, 183};
-constexpr Point kDefaultOptions = {105, 293};
-constexpr Point kSelectParts = {492, 254};         // the option page's button for the highlighted option
-constexpr Point kSecondPartCheck = {18, 54};       // "Select parts": the check image of the second row
-constexpr Point kPartsOk = {394, 279};             // "Select parts": OK
-constexpr Point kShortcutYes = {292, 148};         // "Shortcut": Yes
-constexpr Point kFirstQuestionButton = {46, 76};   // a question of two or three buttons
 
 const std::string kChosenFolder = "C:\\My Prog\\NorvaneDemo";
 
@@ -106,68 +87,6 @@ std::string DemoScript(bool helpSelected) {
   return script;
 }
 
-class WizardInstall : public DemoInstall {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(testsupport::UseSharedDisplay(state_));
-    std::string error;
-    ASSERT_TRUE(testsupport::ResetDesktop(&error)) << error;
-    // Fontconfig, built into the program, keeps its font cache until the process ends;
-    // that is not the program's to free.
-    state_.WriteNative("leaks.supp", "leak:^Fc\nleak:libfontconfig.so\n");
-    state_.SetVariable("LSAN_OPTIONS", "suppressions=" + state_.Native("leaks.supp"));
-    state_.WriteNative("xdotool.out", "");
-  }
-
-  // Waits until the run's log has entered the step: its page is then being shown, and
-  // a click is handled once it is.
-  bool WaitForStep(const std::string& step) const {
-    for (int polls = 0; polls < 3000; ++polls) {
-      const std::vector<std::string> lines = LogLines();
-      if (std::find(lines.begin(), lines.end(), step) != lines.end()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ADD_FAILURE() << "the wizard never reached \"" << step << "\"";
-    return false;
-  }
-
-  // Removes the logs of the runs before, so that the next run's steps are waited for.
-  void ForgetLogs() const {
-    for (const auto& entry : fs::directory_iterator(state_.Native("drive_c/temp")))
-      if (entry.path().extension() == ".log") fs::remove(entry.path());
-  }
-
-  // Runs xdotool commands on the first visible window that the search finds ("$w" names
-  // it); returns their output. A search fails when a window vanishes while it looks (a
-  // dialog that has just closed), so it is repeated until it names one; a window that
-  // never shows fails the test instead of holding it.
-  std::string OnWindow(const std::string& search, const std::string& commands) const {
-    const std::string script = "until w=$(xdotool search --onlyvisible " + search +
-                               " 2>/dev/null | head -n 1) && [ -n \"$w\" ]; do sleep 0.05; done\nxdotool " + commands;
-    testsupport::ChildProcess xdotool({"timeout", "30", "/bin/sh", "-ec", script},
-                                      testsupport::ChildStreams{.outputFile = state_.Native("xdotool.out")});
-    EXPECT_EQ(xdotool.Wait(), 0) << search << ": " << commands;
-    return ReadFile(state_.Native("xdotool.out"));
-  }
-
-  std::string OnWizard(const std::string& commands) const { return OnWindow("--class '^Setup$'", commands); }
-
-  static std::string At(Point point) {
-    return "mousemove --window $w " + std::to_string(point.x) + " " + std::to_string(point.y) + " click 1";
-  }
-
-  void Click(Point point) const { OnWizard(At(point)); }
-
-  void ClickAt(const std::string& step, Point point) {
-    if (WaitForStep(step)) Click(point);
-  }
-
-  // A click into the dialog with that title.
-  void ClickIn(const std::string& title, Point point) const { OnWindow("--name '^" + title + "$'", At(point)); }
-
-  // Keys pressed on the keyboard while the wizard has the focus.
-  void PressKeys(const std::string& keys) const { OnWizard("windowfocus --sync $w key " + keys); }
-};
 
 TEST_F(WizardInstall, ClickingThroughWithDefaultsInstallsTheProduct) {
   const std::string program = state_.Native("drive_c/media/setup" + std::string(platform::kExecutableSuffix));
