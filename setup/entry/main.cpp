@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   setup::FltkInstallerUi windows;
   setup::FltkShortCutDialog shortCutWindow;
   setup::TWizardRunner wizard;
-  if (platform::DesktopAvailable() && !setup::AsksForSilentRun(arguments)) {
+  if (!setup::AsksForSilentRun(arguments) && platform::DesktopAvailable()) {
     setup::SetInstallerUi(&windows);
     setup::SetShortCutDialogView(&shortCutWindow);
     wizard = setup::RunWizard;

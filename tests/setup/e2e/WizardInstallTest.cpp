@@ -249,5 +249,39 @@ TEST_F(DemoInstall, WithoutDisplayAnInteractiveRunTellsHowToRunSilently) {
   EXPECT_FALSE(fs::exists(state_.Native("drive_c/NorvaneDemo")));
 }
 
+// A desk is set up from a network installation through the wizard, and removed again
+// through its clean-up pages; the desk's folder is then gone.
+TEST_F(WizardInstall, WorkstationIsSetUpAndRemovedThroughTheWizard) {
+  fs::create_directories(state_.Native("share"));
+  state_.SetPlatformIni("[Drives]\nS=" + state_.Native("share") + "\n");
+  ASSERT_EQ(Run(" /Q /N /I:S:\\"), 0);
+  ForgetLogs();
+  const std::string server = state_.Native("share/NorvaneDemo");
+  const std::string program = server + "/SETUP" + std::string(platform::kExecutableSuffix);
+  const fs::path desk = state_.Native("drive_c/Norvane Demo");
+  {
+    testsupport::ProcessGroup setup({program, "/G", "/LOG"}, server);
+    ClickAt("Install or Update", kNext);
+    ClickAt("Where To Install", kNext);
+    ClickAt("Update shortcuts", kNext);  // Yes
+    ClickIn("Shortcut", kShortcutYes);
+    ClickAt("Finish", kExit);  // OK
+    ASSERT_EQ(setup.Wait(), 0);
+  }
+  EXPECT_EQ(ReadFile(desk / "DEMO.INI"), ReadFile(fs::path(server) / "DEMO.INI"));
+  EXPECT_TRUE(fs::exists(desk / "CLEANUP.INI"));
+  EXPECT_TRUE(fs::exists(state_.Native("drive_c/windows/NVDRIVER.INI"))) << "the driver ran on the desk";
+
+  ForgetLogs();
+  {
+    testsupport::ProcessGroup cleanUp({program, "/CLEANUPWORKSTATION", "C:\\Norvane Demo", "/LOG"}, server);
+    ClickAt("Start clean up", kNext);     // Yes
+    ClickAt("Clean up dir info", kNext);  // OK
+    ClickAt("Finish CleanUp", kExit);
+    ASSERT_EQ(cleanUp.Wait(), 0);
+  }
+  EXPECT_FALSE(fs::exists(desk));
+}
+
 }  // namespace
 }  // namespace demotest
