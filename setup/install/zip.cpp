@@ -718,6 +718,55 @@ std::int32_t ArchiveMatchSize(const std::string& archiveName, std::string_view m
   return static_cast<std::int32_t>(sum);
 }
 
+namespace {
+
+// Why the unpacking never writes an entry, for the names its path checks turn away:
+// links, absolute and drive names, and names that climb out with "..".
+std::string PathRefusal(const ArchiveEntry& entry) {
+  if (entry.isLink) return "is a symbolic link";
+  const std::string& name = entry.name;
+  if (!name.empty() && name.front() == '\\') return "is an absolute name";
+  if (name.size() >= 2 && name[1] == ':') return "names a drive";
+  const std::vector<std::string> parts = core::SplitPlainList(name, '\\');
+  if (std::find(parts.begin(), parts.end(), "..") != parts.end()) return "climbs out of the target folder";
+  return std::string(Refusal(entry));
+}
+
+// Reads the entry's data to its end, which is where its CRC is checked.
+std::string ReadWhole(zip_t* archive, zip_uint64_t index, std::vector<char>& buffer) {
+  const EntryPtr data(zip_fopen_index(archive, index, 0));
+  if (!data) return zip_strerror(archive);
+  zip_int64_t length = 0;
+  while ((length = zip_fread(data.get(), buffer.data(), buffer.size())) > 0) {
+  }
+  return length < 0 ? zip_file_strerror(data.get()) : std::string();
+}
+
+}  // namespace
+
+TArchiveReport InspectArchive(const std::string& archiveName) {
+  TArchiveReport report;
+  const ArchivePtr archive = OpenArchive(archiveName, &report.Error);
+  if (!archive) return report;
+  std::vector<char> buffer(kBufferSize);
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const std::optional<ArchiveEntry> entry = ReadEntry(archive.get(), index);
+    if (!entry) {
+      report.Entries.push_back({"#" + std::to_string(i), 0, false, {}, "its directory record cannot be read"});
+      continue;
+    }
+    TArchiveEntryReport& one = report.Entries.emplace_back();
+    one.Name = Printable(entry->name);
+    one.Size = entry->size;
+    one.IsFolder = entry->isFolder;
+    one.Refusal = PathRefusal(*entry);
+    if (!entry->isFolder) one.Damage = ReadWhole(archive.get(), index, buffer);
+  }
+  return report;
+}
+
 void UnpackArchive(const std::string& ArchiveName, const std::vector<std::string>& MaskList, bool NewerOnly,
                    std::int32_t UnpackMode, std::uint16_t FileAttr, TProgressMonitor& Monitor,
                    core::MemIniFile* CleanUpIni, bool& CleanUpWriteFailed, const std::string& Section) {
