@@ -1,6 +1,7 @@
 #include "setup/check/ScriptCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -9,8 +10,10 @@
 #include "core/MemIniFile.h"
 #include "core/Text.h"
 #include "platform/FileSystem.h"
+#include "setup/engine/RunContext.h"
 #include "setup/check/ScriptCatalogue.h"
 #include "setup/install/zip.h"
+#include "setup/script/Macros.h"
 #include "setup/script/options.h"
 #include "setup/services/PathUtils.h"
 
@@ -27,6 +30,44 @@ struct TMediaFiles {
 TMediaFiles LocateScript(const std::string& media) {
   if (platform::DirectoryExists(media)) return {JoinPath(media, "setup.ini"), ExcludeTrailingBackslash(media)};
   return {media, ExcludeTrailingBackslash(FileNamePart(kDirectory, media))};
+}
+
+// The names written between two "%" in a text.
+std::vector<std::string> MacroNames(std::string_view text) {
+  std::vector<std::string> names;
+  const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (std::size_t start = text.find('%'); start != std::string_view::npos;) {
+    std::size_t end = start + 1;
+    while (end < text.size() && isNameChar(text[end])) ++end;
+    if (end < text.size() && text[end] == '%' && end > start + 1) {
+      names.emplace_back(text.substr(start + 1, end - start - 1));
+      start = text.find('%', end + 1);
+    } else {
+      start = end < text.size() && text[end] == '%' ? end : text.find('%', end);
+    }
+  }
+  return names;
+}
+
+// The line with every macro written as its escape, so that parsing it expands nothing:
+// no registry is read and no workstation-update file is made.
+std::string Escaped(std::string line) {
+  for (const std::string& name : MacroNames(line)) {
+    const std::string macro = "%" + name + "%";
+    for (std::size_t at = line.find(macro); at != std::string::npos; at = line.find(macro, at + macro.size()))
+      line.replace(at, macro.size(), "$" + name + "$");
+  }
+  return line;
+}
+
+bool IsCommandSection(std::string_view section) {
+  const TSectionKind* kind = FindSectionKind(section);
+  return kind && (kind->prefix == "IIniFiles" || kind->prefix == "UIniFiles");
+}
+
+// The value variables the loader itself defines.
+bool IsLoaderVariable(std::string_view name) {
+  return core::EqualsNoCase(name, "SysVer") || core::EqualsNoCase(name, "SysFileVer");
 }
 
 // The value "$$$$$$$$.$$$" of Files only creates the sub-option's folder.
@@ -48,6 +89,8 @@ class Checker {
     outline_ = script_.Outline();
     CheckStructure();
     ReadLanguages();
+    CollectDefinitions();
+    CheckMacros();
     for (const std::string_view set : {"I", "U"}) {
       CheckOptions(set);
       CheckListEnds(std::string(set) + "External", "Describe");
@@ -142,15 +185,91 @@ class Checker {
     return core::ReadLocalizedString(script_, section, key, def, language);
   }
 
+  // The user variables some command defines, wherever it stands.
+  void CollectDefinitions() {
+    for (const auto& section : outline_) {
+      if (!IsCommandSection(section.name)) continue;
+      for (const auto& line : section.lines) {
+        const std::unique_ptr<TIniFileCmd> command = Parse(line);
+        if (command->Option & inicmd::kDefinitions) everDefined_.insert(core::AsciiLower(command->varname));
+      }
+    }
+  }
+
+  std::unique_ptr<TIniFileCmd> Parse(const core::MemIniFile::OutlineLine& line) const {
+    return ParseIniFileCmd(false, nullptr, nullptr, Escaped(line.hasValue ? line.key + "=" + line.value : line.key));
+  }
+
+  bool IsKnownVariable(std::string_view name) const {
+    return IsLoaderVariable(name) || everDefined_.contains(core::AsciiLower(name));
+  }
+
+  // Values outside the command sections: every macro must be a built-in one or a
+  // variable some command defines.
+  void CheckMacros() {
+    for (const auto& section : outline_) {
+      const TSectionKind* kind = FindSectionKind(section.name);
+      if (!kind || kind->freeForm) continue;
+      for (const auto& line : section.lines)
+        for (const std::string& name : MacroNames(line.value))
+          if (!IsBuiltInMacro(name) && !IsKnownVariable(name))
+            Report(line.line, TLevel::kWarning, "unknown macro %" + name + "% in [" + section.name + "]");
+    }
+  }
+
+  // One sub-option's commands, in the order the loader runs their definitions.
+  void CheckCommands(const std::string& sectionName) {
+    const core::MemIniFile::OutlineSection* section = LastSection(sectionName);
+    if (!section) return;
+    if (!script_.ValueExists(sectionName, "UpdateFirst")) {
+      if (!section->lines.empty())
+        Report(section->line, TLevel::kWarning,
+               "[" + section->name + "] has no UpdateFirst; its commands are ignored");
+      return;
+    }
+    if (script_.ReadInteger(sectionName, "UpdateFirst", -1) == -1) return;
+    for (const auto& line : section->lines) {
+      if (line.hasValue && core::EqualsNoCase(line.key, "UpdateFirst")) continue;
+      CheckCommand(line);
+    }
+  }
+
+  void CheckCommand(const core::MemIniFile::OutlineLine& line) {
+    const std::unique_ptr<TIniFileCmd> command = Parse(line);
+    for (const std::string& name : MacroNames(line.hasValue ? line.key + "=" + line.value : line.key)) {
+      if (IsBuiltInMacro(name) || IsLoaderVariable(name) || defined_.contains(core::AsciiLower(name))) continue;
+      Report(line.line, TLevel::kWarning,
+             IsKnownVariable(name) ? "user variable " + name + " is used before any command defines it"
+                                   : "unknown macro %" + name + "%");
+    }
+    if ((command->Option & (inicmd::kIf | inicmd::kIfNot)) && !IsKnownVariable(command->varname))
+      Report(line.line, TLevel::kWarning, "the condition tests " + command->varname + ", which no command defines");
+    if (command->Option & inicmd::kDefinitions) defined_.insert(core::AsciiLower(command->varname));
+    if (command->IniFileName.empty()) {
+      Report(line.line, TLevel::kWarning, "the command names no file or registry root; it is dropped");
+      return;
+    }
+    if (command->CmdType != itRegistry) return;
+    try {
+      command->RootKey();
+    } catch (const EUnknownRegistryRootKey&) {
+      Report(line.line, TLevel::kError, "unknown registry root " + command->IniFileName);
+    }
+  }
+
   void CheckOptions(std::string_view set) {
+    // Each set is a run of its own: variables defined while loading the other are unknown.
+    defined_.clear();
     const std::string mainPrefix = std::string(set) + "MainOption";
     const std::string subPrefix = std::string(set) + "SubOption";
     int m = 1;
     for (; !script_.ReadString(mainPrefix + std::to_string(m), "Caption", "").empty(); ++m) {
       const std::string numbers = std::to_string(m) + ".";
       int s = 1;
-      for (; !script_.ReadString(subPrefix + numbers + std::to_string(s), "Caption", "").empty(); ++s)
+      for (; !script_.ReadString(subPrefix + numbers + std::to_string(s), "Caption", "").empty(); ++s) {
         for (const std::string& language : languages_) CheckSubOption(subPrefix + numbers + std::to_string(s), language);
+        CheckCommands(std::string(set) + "IniFiles" + numbers + std::to_string(s));
+      }
       ReportUnread(subPrefix + numbers, s, "Caption");
     }
     ReportUnread(mainPrefix, m, "Caption");
@@ -274,6 +393,8 @@ class Checker {
   std::vector<core::MemIniFile::OutlineSection> outline_;
   std::set<std::string> languages_;
   std::map<std::string, TArchiveReport> archives_;
+  std::set<std::string> everDefined_;  // folded names of the variables commands define
+  std::set<std::string> defined_;      // those defined so far in the loader's order
   std::set<std::string> installed_;  // folded stored names of the files options install
   std::vector<TFileAttrUse> fileAttrItems_;
   std::vector<TFinding> findings_;
@@ -281,6 +402,10 @@ class Checker {
 
 }  // namespace
 
-std::vector<TFinding> CheckMedia(const std::string& media) { return Checker(LocateScript(media)).Run(); }
+std::vector<TFinding> CheckMedia(const std::string& media) {
+  // The parts of the loader used here read the run's context; the check has one of its own.
+  const TRunScope run;
+  return Checker(LocateScript(media)).Run();
+}
 
 }  // namespace setup::check

@@ -137,7 +137,24 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"files.zip", kFiles}},
                   "6: warning: section [IExternal2] is never read: the list ends at [IExternal1], which has no "
                   "Describe",
-                  1}),
+                  1},
+        FaultCase{"commands_without_update_first", Script(SoundWith({"[IIniFiles1.1]", "C:\\A.INI,S,K=1"})),
+                  {{"files.zip", kFiles}}, "6: warning: [IIniFiles1.1] has no UpdateFirst; its commands are ignored",
+                  1},
+        FaultCase{"unknown_macro", Script(SoundWith({"CommonFolder=%COMONFILES%\\Norvane"})), {{"files.zip", kFiles}},
+                  "6: warning: unknown macro %COMONFILES% in [ISubOption1.1]", 1},
+        FaultCase{"variable_used_before_its_definition",
+                  Script(SoundWith({"[IIniFiles1.1]", "UpdateFirst=0", "%SYSDIR%\\A.INI,S,Path=%TOOLS%",
+                                    "<DEFVAR TOOLS>C:\\B.INI,Paths,Tools=C:\\TOOLS"})),
+                  {{"files.zip", kFiles}}, "8: warning: user variable TOOLS is used before any command defines it", 1},
+        FaultCase{"condition_on_a_variable_never_defined",
+                  Script(SoundWith({"[IIniFiles1.1]", "UpdateFirst=0", "<IF EDITION=Pro>%SYSDIR%\\A.INI,S,K=1"})),
+                  {{"files.zip", kFiles}}, "8: warning: the condition tests EDITION, which no command defines", 1},
+        FaultCase{"unknown_registry_root",
+                  Script(SoundWith({"[IIniFiles1.1]", "UpdateFirst=0", "HKEY_LOCAL_MASHINE,Software\\X,V=1"})),
+                  {{"files.zip", kFiles}}, "8: error: unknown registry root HKEY_LOCAL_MASHINE", 2},
+        FaultCase{"command_without_target", Script(SoundWith({"[IIniFiles1.1]", "UpdateFirst=0", "Paths=C:\\X"})),
+                  {{"files.zip", kFiles}}, "8: warning: the command names no file or registry root; it is dropped", 1}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST(SetupCheck, DemoMediaHaveNoFaults) {
