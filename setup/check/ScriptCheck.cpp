@@ -93,7 +93,7 @@ class Checker {
     CheckMacros();
     for (const std::string_view set : {"I", "U"}) {
       CheckOptions(set);
-      CheckListEnds(std::string(set) + "External", "Describe");
+      CheckExternals(std::string(set) + "External");
     }
     CheckInstalledNames();
     return Sorted();
@@ -289,10 +289,40 @@ class Checker {
     }
   }
 
-  void CheckListEnds(const std::string& prefix, std::string_view endKey) {
+  void CheckExternals(const std::string& prefix) {
     int n = 1;
-    while (script_.ValueExists(prefix + std::to_string(n), endKey)) ++n;
-    ReportUnread(prefix, n, endKey);
+    for (; script_.ValueExists(prefix + std::to_string(n), "Describe"); ++n)
+      for (const std::string& language : languages_) CheckExternalFiles(prefix + std::to_string(n), language);
+    ReportUnread(prefix, n, "Describe");
+  }
+
+  // The program and the file that identifies its first disk, where the installer looks
+  // for them on the media: the first folder named LibName on the way up from the media.
+  void CheckExternalFiles(const std::string& section, const std::string& language) {
+    const std::string folder = ProgramFolder(Localised(section, "LibName", "", language));
+    std::string fileIds = Localised(section, "NetCopyFileId", "", language);
+    if (fileIds.empty()) fileIds = Localised(section, "FileId", "", language);
+    const std::vector<std::string> disks = core::SplitPlainList(fileIds);
+    const std::string disk1Key = script_.ValueExists(section, "NetCopyFileId") ? "NetCopyFileId" : "FileId";
+    const std::pair<std::string, std::string> files[] = {{"ProgName", Localised(section, "ProgName", "", language)},
+                                                         {disk1Key, disks.empty() ? std::string() : disks.front()}};
+    for (const auto& [key, name] : files) {
+      // Names with macros or drives lie elsewhere than on the media.
+      if (name.empty() || name.find('%') != std::string::npos || !DrivePart(name).empty()) continue;
+      if (!platform::FileExists(JoinPath(folder, name)))
+        Report(LocalisedLineOf(section, key, language), TLevel::kWarning,
+               key + " of [" + section + "]: " + name + " is not on the media (looked for in " + folder + ")");
+    }
+  }
+
+  std::string ProgramFolder(const std::string& libName) const {
+    for (std::string folder = files_.sourceFolder;;) {
+      const std::string candidate = JoinPath(folder, libName);
+      if (platform::DirectoryExists(candidate)) return candidate;
+      const std::string parent = ExcludeTrailingBackslash(FileNamePart(kDirectory, folder));
+      if (parent.empty() || parent == folder || DrivePart(folder) == folder) return candidate;
+      folder = parent;
+    }
   }
 
   void CheckSubOption(const std::string& section, const std::string& language) {

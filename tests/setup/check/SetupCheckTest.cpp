@@ -43,6 +43,7 @@ struct FaultCase {
   std::vector<std::pair<std::string, std::vector<Item>>> archives;
   std::string finding;  // what follows "setup.ini:" in the output
   int exitCode;
+  std::vector<std::string> otherFiles = {};  // empty files on the media
 };
 
 std::string Script(const std::vector<std::string>& lines) {
@@ -76,6 +77,7 @@ TEST_P(SetupCheckFaults, ReportsTheFaultAtItsLine) {
   const FaultCase& fault = GetParam();
   state.WriteNative("media/setup.ini", fault.script);
   for (const auto& [name, items] : fault.archives) testsupport::MakeArchive(state.Native("media/" + name), items);
+  for (const std::string& name : fault.otherFiles) state.WriteNative("media/" + name, "");
   if (fault.name == "damaged_entry")
     state.WriteNative("media/files.zip", DamagedCopy(state.ReadNative("media/files.zip")));
 
@@ -83,7 +85,7 @@ TEST_P(SetupCheckFaults, ReportsTheFaultAtItsLine) {
 
   const std::string wanted = "setup.ini:" + fault.finding;
   EXPECT_TRUE(std::any_of(outcome.lines.begin(), outcome.lines.end(),
-                          [&](const std::string& line) { return line.ends_with(wanted); }))
+                          [&](const std::string& line) { return line.find(wanted) != std::string::npos; }))
       << "wanted: " << wanted << "\ngot:\n"
       << ::testing::PrintToString(outcome.lines);
   EXPECT_EQ(outcome.exitCode, fault.exitCode);
@@ -138,6 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "6: warning: section [IExternal2] is never read: the list ends at [IExternal1], which has no "
                   "Describe",
                   1},
+        FaultCase{"external_program_not_on_the_media",
+                  Script(SoundWith({"[IExternal1]", "Describe=Viewer", "LibName=viewer", "ProgName=install.exe",
+                                    "FileId=disk1.id"})),
+                  {{"files.zip", kFiles}},
+                  "9: warning: ProgName of [IExternal1]: install.exe is not on the media (looked for in ", 1,
+                  {"viewer/disk1.id"}},
         FaultCase{"commands_without_update_first", Script(SoundWith({"[IIniFiles1.1]", "C:\\A.INI,S,K=1"})),
                   {{"files.zip", kFiles}}, "6: warning: [IIniFiles1.1] has no UpdateFirst; its commands are ignored",
                   1},
