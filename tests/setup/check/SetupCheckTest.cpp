@@ -171,6 +171,41 @@ TEST(SetupCheck, DemoMediaHaveNoFaults) {
   EXPECT_EQ(outcome.exitCode, 0) << ::testing::PrintToString(outcome.lines);
 }
 
+// What stays after a silent installation and its clean-up, by group.
+std::vector<std::string> Group(const std::vector<std::string>& lines, const std::string& heading) {
+  std::vector<std::string> group;
+  auto line = std::find(lines.begin(), lines.end(), heading + ":");
+  if (line == lines.end()) return group;
+  for (++line; line != lines.end() && line->starts_with("  "); ++line) group.push_back(*line);
+  return group;
+}
+
+TEST(SetupCheckRoundTrip, DemoLeavesOnlyWhatStaysByDesign) {
+  testsupport::TempState state;
+  const Outcome outcome = RunCheck(state, {"--round-trip", NORVANE_DEMO_MEDIA});
+
+  EXPECT_EQ(outcome.exitCode, 1) << ::testing::PrintToString(outcome.lines);
+  EXPECT_EQ(Group(outcome.lines, "files"), std::vector<std::string>{});
+  EXPECT_EQ(Group(outcome.lines, "shortcuts"), std::vector<std::string>{});
+  // Shared common files and the values the script's commands write are not the clean-up's.
+  EXPECT_EQ(Group(outcome.lines, "common files"),
+            std::vector<std::string>{"  stays: drive_c\\Program Files\\Common Files\\Norvane\\shared.dll"});
+}
+
+TEST(SetupCheckRoundTrip, AFileTheCleanUpLeavesIsNamed) {
+  testsupport::TempState state;
+  state.WriteNative("media/setup.ini", Script({"[System Info]", "Name=Leaky", "InstallRoot=Leaky", "[IMainOption1]",
+                                               "Caption=Main", "[ISubOption1.1]", "Caption=Files", "Selected=1",
+                                               "PackFile=files.zip", "[IIniFiles1.1]", "UpdateFirst=0",
+                                               "C:\\EXTRA.INI,Section,Key=1"}));
+  testsupport::MakeArchive(state.Native("media/files.zip"), kFiles);
+
+  const Outcome outcome = RunCheck(state, {"--round-trip", state.Native("media")});
+
+  EXPECT_EQ(outcome.exitCode, 2) << ::testing::PrintToString(outcome.lines);
+  EXPECT_EQ(Group(outcome.lines, "files"), std::vector<std::string>{"  stays: drive_c\\EXTRA.INI"});
+}
+
 TEST(SetupCheck, JsonGivesOneObjectPerFinding) {
   testsupport::TempState state;
   state.WriteNative("media/setup.ini", Script(SoundWith({"PakFile=\"more.zip\""})));
