@@ -9,6 +9,7 @@
 #include "core/Lists.h"
 #include "core/MemIniFile.h"
 #include "core/Text.h"
+#include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/RunContext.h"
 #include "setup/check/ScriptCatalogue.h"
@@ -172,12 +173,15 @@ class Checker {
     }
   }
 
-  // The language codes the installer may read the script in: LangCode and the
-  // locale keys of [Language].
+  // The language codes the installer may read the script in: LangCode, the locale keys
+  // of [Language] and the language modules beside the script.
   void ReadLanguages() {
     languages_.insert(core::AsciiLower(script_.ReadString("Language", "LangCode", "uk")));
     for (const std::string& key : script_.KeyNames("Language"))
       if (!core::EqualsNoCase(key, "LangCode")) languages_.insert(core::AsciiLower(script_.ReadString("Language", key, "")));
+    const std::string suffix(platform::kLibrarySuffix);
+    for (const platform::FindData& module : platform::FindFiles(JoinPath(files_.sourceFolder, "setup_*" + suffix), 0))
+      languages_.insert(core::AsciiLower(module.name.substr(6, module.name.size() - 6 - suffix.size())));
   }
 
   std::string Localised(const std::string& section, std::string_view key, std::string_view def,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileNames.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempState.h"
@@ -140,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "6: warning: section [IExternal2] is never read: the list ends at [IExternal1], which has no "
                   "Describe",
                   1},
+        FaultCase{"archive_of_a_language_only_its_module_names",
+                  Script(SoundWith({"de_PackFile=missing.zip"})), {{"files.zip", kFiles}},
+                  "6: error: archive missing.zip cannot be read: The system cannot find the file specified.", 2,
+                  {"setup_de" + std::string(platform::kLibrarySuffix)}},
         FaultCase{"external_program_not_on_the_media",
                   Script(SoundWith({"[IExternal1]", "Describe=Viewer", "LibName=viewer", "ProgName=install.exe",
                                     "FileId=disk1.id"})),
