@@ -16,4 +16,6 @@ echo
 bench/cleanup/run-cleanup-bench.sh "$build" || status=1
 echo
 bench/install/run-install-bench.sh "$build" || status=1
+echo
+bench/check/run-check-bench.sh "$build" || status=1
 exit $status
