@@ -25,6 +25,9 @@ using TSnapshot = std::map<std::pair<TGroup, std::string>, std::string>;
 
 const std::string kCommonFiles = "drive_c\\program files\\common files\\";
 
+// Every entry of a folder is listed, hidden ones and folders too.
+constexpr std::uint32_t kEveryEntry = platform::attr::kDirectory | platform::attr::kHidden | platform::attr::kSystem;
+
 // The temporary folder holds the runs' logs and hand-over copies, which stay by design.
 bool IsBookkeeping(const std::string& folded) {
   return folded.starts_with("drive_c\\temp\\") || folded == "drive_c\\temp" || folded == "platform.ini" ||
@@ -50,8 +53,7 @@ void AddRegistryValues(const std::string& file, TSnapshot& snapshot) {
 
 void AddEntries(const std::string& root, const std::string& relative, TSnapshot& snapshot) {
   const std::string folder = relative.empty() ? root : JoinPath(root, relative);
-  const std::uint32_t all = platform::attr::kDirectory | platform::attr::kHidden | platform::attr::kSystem;
-  for (const platform::FindData& found : platform::FindFiles(JoinPath(folder, "*"), all)) {
+  for (const platform::FindData& found : platform::FindFiles(JoinPath(folder, "*"), kEveryEntry)) {
     const std::string name = relative.empty() ? found.name : JoinPath(relative, found.name);
     const std::string folded = core::AsciiLower(name);
     if (folded.starts_with("registry\\") && folded.ends_with(".reg")) {
@@ -80,8 +82,7 @@ TSnapshot Snapshot(const std::string& root) {
 
 platform::ErrorCode CopyTree(const std::string& from, const std::string& to) {
   if (const platform::ErrorCode e = platform::ForceDirectories(to); e != platform::error::kSuccess) return e;
-  const std::uint32_t all = platform::attr::kDirectory | platform::attr::kHidden | platform::attr::kSystem;
-  for (const platform::FindData& found : platform::FindFiles(JoinPath(from, "*"), all)) {
+  for (const platform::FindData& found : platform::FindFiles(JoinPath(from, "*"), kEveryEntry)) {
     const platform::ErrorCode e = (found.attributes & platform::attr::kDirectory)
                                       ? CopyTree(JoinPath(from, found.name), JoinPath(to, found.name))
                                       : platform::CopyFile(JoinPath(from, found.name), JoinPath(to, found.name), true);
@@ -91,8 +92,7 @@ platform::ErrorCode CopyTree(const std::string& from, const std::string& to) {
 }
 
 void RemoveTree(const std::string& folder) {
-  const std::uint32_t all = platform::attr::kDirectory | platform::attr::kHidden | platform::attr::kSystem;
-  for (const platform::FindData& found : platform::FindFiles(JoinPath(folder, "*"), all)) {
+  for (const platform::FindData& found : platform::FindFiles(JoinPath(folder, "*"), kEveryEntry)) {
     const std::string path = JoinPath(folder, found.name);
     if ((found.attributes & platform::attr::kDirectory) && !platform::IsSymbolicLink(path)) {
       RemoveTree(path);
