@@ -25,6 +25,7 @@ LangCode=uk
 Name=Bench Product
 Version=1.0
 InstallRoot=Bench
+SystemDir=Program
 SaveCleanUp=1
 CopySetup=1
 
@@ -81,7 +82,7 @@ def main():
                 f.write(SCRIPT)
             os.link(archive, os.path.join(media, "payload.zip"))
             times["setup-check"].append(run([os.path.join(build, "bin", "setup-check"), media], env, media))
-            times["setup /Q"].append(run([os.path.join(media, "setup"), "/Q"], env, media))
+            times["setup /Q"].append(run([os.path.join(media, "setup"), "/Q", "/I:C:\\"], env, media))
             if not os.path.isdir(os.path.join(state, "drive_c", "Bench", "Program")):
                 sys.exit("setup installed nothing; see the log in " + env["TMPDIR"])
         medians = {tool: statistics.median(values) for tool, values in times.items()}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DateTime.h"
 #include "platform/System.h"
 #include "setup/check/RoundTrip.h"
 #include "setup/check/ScriptCheck.h"
@@ -23,6 +24,7 @@ int RoundTrip(const std::string& media) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::KeepLocalTimeZone();
   const std::vector<std::string> arguments =
       platform::ConvertNativeArguments(std::vector<std::string>(argv + 1, argv + argc));
   bool json = false;

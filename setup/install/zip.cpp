@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "core/Format.h"
@@ -742,28 +743,38 @@ std::string ReadWhole(zip_t* archive, zip_uint64_t index, std::vector<char>& buf
   return length < 0 ? zip_file_strerror(data.get()) : std::string();
 }
 
+// Reads the data of the file entries first to end (directory positions) into their
+// Damage.
+void ReadEntries(zip_t* archive, std::vector<TArchiveEntryReport>& entries, std::size_t first, std::size_t end) {
+  std::vector<char> buffer(kBufferSize);
+  for (std::size_t i = first; i < end; ++i)
+    if (!entries[i].IsFolder && entries[i].Damage.empty()) entries[i].Damage = ReadWhole(archive, i, buffer);
+}
+
 }  // namespace
 
 TArchiveReport InspectArchive(const std::string& archiveName) {
   TArchiveReport report;
   const ArchivePtr archive = OpenArchive(archiveName, &report.Error);
   if (!archive) return report;
-  std::vector<char> buffer(kBufferSize);
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
-    const auto index = static_cast<zip_uint64_t>(i);
-    const std::optional<ArchiveEntry> entry = ReadEntry(archive.get(), index);
+    const std::optional<ArchiveEntry> entry = ReadEntry(archive.get(), static_cast<zip_uint64_t>(i));
     if (!entry) {
       report.Entries.push_back({"#" + std::to_string(i), 0, false, {}, "its directory record cannot be read"});
       continue;
     }
-    TArchiveEntryReport& one = report.Entries.emplace_back();
-    one.Name = Printable(entry->name);
-    one.Size = entry->size;
-    one.IsFolder = entry->isFolder;
-    one.Refusal = PathRefusal(*entry);
-    if (!entry->isFolder) one.Damage = ReadWhole(archive.get(), index, buffer);
+    report.Entries.push_back({Printable(entry->name), entry->size, entry->isFolder, PathRefusal(*entry), {}});
   }
+  // Inflating is the work: the second half of the entries is read on a second thread,
+  // through an archive object of its own, as the unpacking inflates ahead.
+  const std::size_t half = std::thread::hardware_concurrency() < 2 ? report.Entries.size() : report.Entries.size() / 2;
+  std::string unused;
+  const ArchivePtr second = half < report.Entries.size() ? OpenArchive(archiveName, &unused) : nullptr;
+  std::thread helper;
+  if (second) helper = std::thread([&] { ReadEntries(second.get(), report.Entries, half, report.Entries.size()); });
+  ReadEntries(archive.get(), report.Entries, 0, second ? half : report.Entries.size());
+  if (helper.joinable()) helper.join();
   return report;
 }
 
