@@ -38,6 +38,7 @@ void MemIniFile::CompactWhenWasteful() {
     }
   }
   text_ = std::move(compact);
+  loadedLength_ = 0;
 }
 
 void MemIniFile::AddLine(Section& section, Line line) {
@@ -143,11 +144,41 @@ void MemIniFile::LoadText(std::string bytes) {
     endSection(SpanOf(raw.content).offset);
     Section& section = sections_.emplace_back();
     section.name = Trim(line.substr(1, line.size() - 2));
+    section.headerOffset = SpanOf(raw.content).offset;
     section.unparsed = Span{SpanOf(raw.content).offset + raw.content.size() + raw.lineBreak.size(), 0};
   });
   endSection(text_.size());
+  loadedLength_ = text_.size();
   unparsed_ = sections_.size();
   IndexSections();
+}
+
+std::vector<MemIniFile::OutlineSection> MemIniFile::Outline() const {
+  ParseAll();
+  // Offsets grow in file order, so one walk over the text counts the line breaks; text
+  // stored by later changes lies behind the loaded text and gets no number.
+  std::size_t counted = 0;
+  std::size_t lineNumber = 1;
+  const auto lineAt = [&](std::optional<std::size_t> offset) -> std::size_t {
+    if (!offset || *offset < counted || *offset >= loadedLength_) return 0;
+    // A line ends at LF, CR LF or a lone CR, as the loading splits lines.
+    for (; counted < *offset; ++counted)
+      if (text_[counted] == '\n' || (text_[counted] == '\r' && (counted + 1 == text_.size() || text_[counted + 1] != '\n')))
+        ++lineNumber;
+    return lineNumber;
+  };
+  std::vector<OutlineSection> outline;
+  outline.reserve(sections_.size());
+  for (const Section& section : sections_) {
+    OutlineSection& entry = outline.emplace_back();
+    entry.name = section.name;
+    entry.line = lineAt(section.headerOffset);
+    entry.lines.reserve(section.lines.size());
+    for (const Line& line : section.lines)
+      entry.lines.push_back({std::string(View(line.key)), std::string(View(line.value)), line.hasValue,
+                             lineAt(line.key.offset)});
+  }
+  return outline;
 }
 
 std::string MemIniFile::ToBytes() const {
@@ -337,6 +368,7 @@ void MemIniFile::Clear() {
   byName_.Clear();
   text_.clear();
   liveLength_ = 0;
+  loadedLength_ = 0;
   unparsed_ = 0;
 }
 

@@ -68,6 +68,22 @@ class MemIniFile final : public IniFile {
   // Removes every section; the encoding stays.
   void Clear();
 
+  // The contents line by line with the file's line numbers (from 1), for a reader that
+  // reports where a section or key stands. Every section header is one entry, a repeated
+  // one too; lines added since the loading have line number 0.
+  struct OutlineLine {
+    std::string key;  // the whole line when it has no "="
+    std::string value;
+    bool hasValue = false;
+    std::size_t line = 0;
+  };
+  struct OutlineSection {
+    std::string name;
+    std::size_t line = 0;
+    std::vector<OutlineLine> lines;
+  };
+  std::vector<OutlineSection> Outline() const;
+
  private:
   // A piece of text_.
   struct Span {
@@ -84,6 +100,7 @@ class MemIniFile final : public IniFile {
   // that reads a few sections of a large file does not pay for the rest.
   struct Section {
     std::string name;
+    std::optional<std::size_t> headerOffset;  // where the header stood in the loaded text
     mutable std::vector<Line> lines;
     mutable NoCaseIndex keys;           // the last line of each key
     mutable std::size_t nextToTry = 0;  // the line after the last key found
@@ -119,6 +136,7 @@ class MemIniFile final : public IniFile {
   // Every key and value lives in text_ (after loading, the file's decoded text), so a
   // hundred thousand keys cost no allocation each and stay close together in memory.
   std::string text_;
+  std::size_t loadedLength_ = 0;  // text_ as loaded, while no compaction has moved it
   mutable std::size_t liveLength_ = 0;  // the bytes of text_ the parsed spans refer to
   std::vector<Section> sections_;  // file order
   mutable std::size_t unparsed_ = 0;  // sections whose lines are not parsed yet

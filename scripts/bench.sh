@@ -18,4 +18,6 @@ echo
 bench/install/run-install-bench.sh "$build" || status=1
 echo
 bench/wizard/run-wizard-bench.sh "$build" || status=1
+echo
+bench/check/run-check-bench.sh "$build" || status=1
 exit $status

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "core/Format.h"
@@ -716,6 +717,65 @@ std::int32_t ArchiveMatchSize(const std::string& archiveName, std::string_view m
     if (MatchesAnyMask(BareName(stat.name), parsed)) sum += static_cast<std::uint32_t>(stat.size);
   }
   return static_cast<std::int32_t>(sum);
+}
+
+namespace {
+
+// Why the unpacking never writes an entry, for the names its path checks turn away:
+// links, absolute and drive names, and names that climb out with "..".
+std::string PathRefusal(const ArchiveEntry& entry) {
+  if (entry.isLink) return "is a symbolic link";
+  const std::string& name = entry.name;
+  if (!name.empty() && name.front() == '\\') return "is an absolute name";
+  if (name.size() >= 2 && name[1] == ':') return "names a drive";
+  const std::vector<std::string> parts = core::SplitPlainList(name, '\\');
+  if (std::find(parts.begin(), parts.end(), "..") != parts.end()) return "climbs out of the target folder";
+  return std::string(Refusal(entry));
+}
+
+// Reads the entry's data to its end, which is where its CRC is checked.
+std::string ReadWhole(zip_t* archive, zip_uint64_t index, std::vector<char>& buffer) {
+  const EntryPtr data(zip_fopen_index(archive, index, 0));
+  if (!data) return zip_strerror(archive);
+  zip_int64_t length = 0;
+  while ((length = zip_fread(data.get(), buffer.data(), buffer.size())) > 0) {
+  }
+  return length < 0 ? zip_file_strerror(data.get()) : std::string();
+}
+
+// Reads the data of the file entries from first up to end (directory positions) and
+// notes in Damage why one could not be read.
+void ReadEntries(zip_t* archive, std::vector<TArchiveEntryReport>& entries, std::size_t first, std::size_t end) {
+  std::vector<char> buffer(kBufferSize);
+  for (std::size_t i = first; i < end; ++i)
+    if (!entries[i].IsFolder && entries[i].Damage.empty()) entries[i].Damage = ReadWhole(archive, i, buffer);
+}
+
+}  // namespace
+
+TArchiveReport InspectArchive(const std::string& archiveName) {
+  TArchiveReport report;
+  const ArchivePtr archive = OpenArchive(archiveName, &report.Error);
+  if (!archive) return report;
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const std::optional<ArchiveEntry> entry = ReadEntry(archive.get(), static_cast<zip_uint64_t>(i));
+    if (!entry) {
+      report.Entries.push_back({"#" + std::to_string(i), 0, false, {}, "its directory record cannot be read"});
+      continue;
+    }
+    report.Entries.push_back({Printable(entry->name), entry->size, entry->isFolder, PathRefusal(*entry), {}});
+  }
+  // Inflating is the work: the second half of the entries is read on a second thread,
+  // through an archive object of its own, as the unpacking inflates ahead.
+  const std::size_t half = std::thread::hardware_concurrency() < 2 ? report.Entries.size() : report.Entries.size() / 2;
+  std::string unused;
+  const ArchivePtr second = half < report.Entries.size() ? OpenArchive(archiveName, &unused) : nullptr;
+  std::thread helper;
+  if (second) helper = std::thread([&] { ReadEntries(second.get(), report.Entries, half, report.Entries.size()); });
+  ReadEntries(archive.get(), report.Entries, 0, second ? half : report.Entries.size());
+  if (helper.joinable()) helper.join();
+  return report;
 }
 
 void UnpackArchive(const std::string& ArchiveName, const std::vector<std::string>& MaskList, bool NewerOnly,

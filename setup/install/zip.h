@@ -23,6 +23,22 @@ bool MatchesMaskList(std::string_view name, std::string_view masks);
 // unpacking reports it.
 std::int32_t ArchiveMatchSize(const std::string& archiveName, std::string_view masks);
 
+// One entry as a check of the archive sees it: its stored name ("\" between folders),
+// its size, and why the unpacking would refuse it or could not write it.
+struct TArchiveEntryReport {
+  std::string Name;
+  std::uint64_t Size = 0;
+  bool IsFolder = false;
+  std::string Refusal;  // empty when the entry would be unpacked
+  std::string Damage;   // empty when its data reads back whole and its CRC matches
+};
+struct TArchiveReport {
+  std::string Error;  // empty when the archive's directory could be read
+  std::vector<TArchiveEntryReport> Entries;
+};
+// Reads the whole archive, every entry's data with its CRC, and writes nothing.
+TArchiveReport InspectArchive(const std::string& archiveName);
+
 // How often one entry is tried, and its read-only target checked, before it counts as
 // skipped: a question that keeps being answered with Retry (or not at all) ends.
 inline constexpr int kMaxEntryAttempts = 10;

@@ -1,5 +1,6 @@
 #include "setup/script/Macros.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -252,6 +253,11 @@ core::IoResult ExpandMacros(const TMacroOption* option, const TMacroSubOption* s
   UndoEscapes(text);
   if (upperCase) text = core::AsciiUpper(text);
   return created;
+}
+
+bool IsBuiltInMacro(std::string_view name) {
+  const auto same = [&](std::string_view macro) { return core::EqualsNoCase(name, macro); };
+  return same("SYSDIR") || std::any_of(std::begin(kEscapableMacros), std::end(kEscapableMacros), same);
 }
 
 std::string ExpandedMacros(std::string text, bool upperCase) {

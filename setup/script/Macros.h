@@ -36,6 +36,9 @@ struct TMacroExternalProg {
 core::IoResult ExpandMacros(const TMacroOption* option, const TMacroSubOption* subOption,
                             const TMacroExternalProg* externalProg, bool upperCase, std::string& text);
 
+// Whether the name (without its "%" signs, any case) is one of the built-in macros.
+bool IsBuiltInMacro(std::string_view name);
+
 // The text with its macros expanded outside any option or external program.
 std::string ExpandedMacros(std::string text, bool upperCase = false);
 

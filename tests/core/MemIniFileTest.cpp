@@ -58,6 +58,22 @@ TEST(MemIniFileReading, FollowsTheScriptRules) {
   EXPECT_FALSE(ini.ValueExists("system info", "Missing"));
 }
 
+TEST(MemIniFileReading, OutlineGivesEveryLineItsFileLineNumber) {
+  core::MemIniFile ini = FromBytes(kScript);
+  ini.WriteString("Options", "Added", "3");
+
+  std::vector<std::string> seen;
+  for (const auto& section : ini.Outline()) {
+    seen.push_back(std::to_string(section.line) + " [" + section.name + "]");
+    for (const auto& line : section.lines) seen.push_back(std::to_string(line.line) + " " + line.key);
+  }
+  // Lone CR line ends count, repeated headers are entries of their own, and the line a
+  // change added has no number.
+  EXPECT_EQ(seen, (Lines{"3 [System Info]", "4 Name", "5 Empty", "8 Quoted", "9 Twice", "10 <NET>C:\\X.INI,Section,Key",
+                         "11 twice", "12 [Options]", "13 Old", "14 [options]", "15 New", "0 Added", "16 [\xC3\x86" "ble]",
+                         "17 \xC3\x85"}));
+}
+
 TEST(MemIniFileWriting, DeleteKeyRemovesEveryOccurrence) {
   core::MemIniFile ini = FromBytes("[S]\nk=1\nother=x\nK=2\n");
   ini.DeleteKey("s", "k");
