@@ -189,8 +189,10 @@ TEST(SetupCheckRoundTrip, DemoLeavesOnlyWhatStaysByDesign) {
   testsupport::TempState state;
   const Outcome outcome = RunCheck(state, {"--round-trip", NORVANE_DEMO_MEDIA});
 
-  EXPECT_EQ(outcome.exitCode, 1) << ::testing::PrintToString(outcome.lines);
-  EXPECT_EQ(Group(outcome.lines, "files"), std::vector<std::string>{});
+  // The driver installer the demo runs is another vendor's program: what it writes is not
+  // the product's clean-up's to remove, but a round trip cannot tell it from the product's.
+  EXPECT_EQ(outcome.exitCode, 2) << ::testing::PrintToString(outcome.lines);
+  EXPECT_EQ(Group(outcome.lines, "files"), std::vector<std::string>{"  stays: drive_c\\windows\\NVDRIVER.INI"});
   EXPECT_EQ(Group(outcome.lines, "shortcuts"), std::vector<std::string>{});
   // Shared common files and the values the script's commands write are not the clean-up's.
   EXPECT_EQ(Group(outcome.lines, "common files"),
