@@ -2,7 +2,6 @@
 // folder), each with a product of its own, and then their four clean-ups at once: every
 // hand-over works in a folder of its own, and the registry store loses nothing.
 #include <cstdlib>
-#include <future>
 #include <set>
 
 #include "platform/Registry.h"
@@ -33,19 +32,6 @@ class ConcurrentInstall : public DemoInstall {
       own = Replaced(own, "Software\\Norvane\\Demo", "Software\\Norvane\\" + Product(n));
       state_.WriteNative("drive_c/media" + std::to_string(n) + "/setup.ini", own);
     }
-  }
-
-  // Runs one shell command per product at once; their exit codes.
-  static std::vector<int> AtOnce(const std::vector<std::string>& commands) {
-    std::vector<std::future<int>> runs;
-    for (const std::string& command : commands)
-      runs.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
-    std::vector<int> codes;
-    for (auto& run : runs) {
-      const int status = run.get();
-      codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    }
-    return codes;
   }
 
   std::string Shell(const std::string& folder, const std::string& command) const {

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,6 +40,19 @@ inline const std::set<std::string> kDemoStays = {
     "home/", "home/.local/", "home/.local/share/", "home/.local/share/applications/", "registry/",
     "registry/.lock", "registry/HKEY_LOCAL_MACHINE.reg", "registry/HKEY_CURRENT_USER.reg",
     "drive_c/windows/", "drive_c/windows/NVDRIVER.INI"};
+
+// Runs the shell commands at once; their exit codes, -1 for one that did not exit.
+inline std::vector<int> AtOnce(const std::vector<std::string>& commands) {
+  std::vector<std::future<int>> runs;
+  for (const std::string& command : commands)
+    runs.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
+  std::vector<int> codes;
+  for (auto& run : runs) {
+    const int status = run.get();
+    codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  return codes;
+}
 
 inline std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -92,18 +92,11 @@ TEST_F(WizardInstall, ClickingThroughWithDefaultsInstallsTheProduct) {
   const std::string program = state_.Native("drive_c/media/setup" + std::string(platform::kExecutableSuffix));
   testsupport::ProcessGroup setup({program, "/LOG"}, state_.Native("drive_c/media"));
 
-  ClickAt("Show Welcome Picture", kNext);
-  ASSERT_TRUE(WaitForStep("Install or Update"));
+  InstallWithDefaults();
+  ASSERT_TRUE(WaitForStep("Final info"));
   const std::string geometry = OnWizard("getwindowgeometry $w");
   EXPECT_NE(geometry.find("Geometry: 640x440"), std::string::npos) << geometry;
-  Click(kInstallRadio);
   Click(kNext);
-  ClickAt("Start Info", kNext);
-  ClickAt("User Accept Licenses", kNext);  // Yes
-  ClickAt("Where To Install", kNext);
-  ClickAt("Default or Custom", kDefaultOptions);
-  ClickAt("Confirm", kNext);
-  ClickAt("Final info", kNext);
   ClickAt("Finish", kExit);  // OK
 
   EXPECT_EQ(setup.Wait(), 0);

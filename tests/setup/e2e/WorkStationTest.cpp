@@ -5,7 +5,6 @@
 // what is meant to stay. The server's own clean-up then leaves nothing on the share.
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <set>
 
@@ -104,18 +103,6 @@ class Desk {
   fs::path root_;
   std::set<std::string> before_;
 };
-
-std::vector<int> AtOnce(const std::vector<std::string>& commands) {
-  std::vector<std::future<int>> runs;
-  for (const std::string& command : commands)
-    runs.push_back(std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
-  std::vector<int> codes;
-  for (auto& run : runs) {
-    const int status = run.get();
-    codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  }
-  return codes;
-}
 
 class WorkStation : public DemoInstall {
  protected:
