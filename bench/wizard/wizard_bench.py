@@ -69,16 +69,13 @@ def wizard_window(env):
     return found[0] if found else None
 
 
-def install_through_wizard(media, env):
+def install_through_wizard(media, env, clicker):
     """Wall seconds of an installation clicked through the wizard."""
     os.sync()
     log = LogFollower(env["TMPDIR"])
     start = time.perf_counter()
     setup = subprocess.Popen([os.path.join(media, "setup"), "/LOG", "/I:C:\\"], env=env, cwd=media,
                              stdout=subprocess.DEVNULL)
-    # One xdotool for all clicks, reading its commands as they come: a click then costs no
-    # start of a program and no new connection to the X server, as a user's click does not.
-    clicker = subprocess.Popen(["xdotool", "-"], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
     window = None
     try:
         for step, point in STEPS:
@@ -86,15 +83,15 @@ def install_through_wizard(media, env):
             while not log.reached(step) or not (window := window or wizard_window(env)):
                 if setup.poll() is not None or time.monotonic() > deadline:
                     sys.exit("the wizard never reached \"%s\"; see the log in %s" % (step, env["TMPDIR"]))
-                time.sleep(0.01)
-            clicker.stdin.write("mousemove --window %s %d %d click 1\n" % (window, point[0], point[1]))
+                time.sleep(0.002)
+            # Button down and up at once: xdotool's "click" waits 12 ms between them.
+            clicker.stdin.write("mousemove --window %s %d %d mousedown 1 mouseup 1\n" % (window, point[0], point[1]))
             clicker.stdin.flush()
         code = setup.wait(timeout=STEP_TIMEOUT)
     finally:
-        for process in (setup, clicker):
-            if process.poll() is None:
-                process.kill()
-            process.wait()
+        if setup.poll() is None:
+            setup.kill()
+        setup.wait()
     seconds = time.perf_counter() - start
     if code != 0:
         sys.exit("setup through the wizard ended with exit code %d" % code)
@@ -115,18 +112,26 @@ def main():
         env = dict(os.environ, NORVANE_ROOT=state, TMPDIR=os.path.join(state, "tmp"), HOME=os.path.join(work, "home"))
         os.makedirs(env["HOME"])
         times = {"silent": [], "wizard": []}
+        # One xdotool for all clicks, reading its commands as they come: a click then costs
+        # no start of a program and no new connection to the X server. It stays connected
+        # for the whole bench, as a desktop's own programs do, so the display never resets
+        # between the installer's connections.
+        clicker = subprocess.Popen(["xdotool", "-"], env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                   text=True)
         for repeat in range(REPEATS):
             for kind in ("silent", "wizard"):
                 prepare_media(build, state, archive)
                 if kind == "silent":
                     seconds = run([os.path.join(media, "setup"), "/Q", "/I:C:\\"], env, media)[0]
                 else:
-                    seconds = install_through_wizard(media, env)
+                    seconds = install_through_wizard(media, env, clicker)
                 if not os.path.isdir(os.path.join(state, "drive_c", "Bench", "Program")):
                     sys.exit("setup installed nothing; see the log in " + env["TMPDIR"])
                 times[kind].append(seconds)
             print("run %d: silent %6.2f s  wizard %6.2f s" % (repeat + 1, times["silent"][-1], times["wizard"][-1]),
                   flush=True)
+        clicker.stdin.close()
+        clicker.wait()
     finally:
         shutil.rmtree(work, ignore_errors=True)
     silent, wizard = statistics.median(times["silent"]), statistics.median(times["wizard"])

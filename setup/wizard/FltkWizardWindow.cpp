@@ -158,15 +158,6 @@ class ProgressBarView final : public TProgressBar {
   std::int32_t position_ = 0;
 };
 
-class LabelView final : public TFileLabel {
- public:
-  explicit LabelView(FltkWizardWindow& window) : window_(window) {}
-  void SetCaption(const std::string& caption) override { window_.SetText(C::ToFileLabel, caption); }
-
- private:
-  FltkWizardWindow& window_;
-};
-
 }  // namespace
 
 class FltkWizardWindow::Impl {
@@ -476,7 +467,6 @@ class FltkWizardWindow::Impl {
   std::unique_ptr<Fl_Image> picture;
   std::unique_ptr<Fl_Image> stretched;
   std::unique_ptr<ProgressBarView> progressView;
-  std::unique_ptr<LabelView> fileLabel;
   Clock::time_point lastRepaint{};
 };
 
@@ -484,7 +474,6 @@ FltkWizardWindow::FltkWizardWindow() {
   PrepareToolkit();
   impl_ = std::make_unique<Impl>(*this);
   impl_->progressView = std::make_unique<ProgressBarView>(*impl_->progress);
-  impl_->fileLabel = std::make_unique<LabelView>(*this);
 }
 
 FltkWizardWindow::~FltkWizardWindow() { Fl::remove_timeout(&Impl::OnTimer, impl_.get()); }
@@ -627,7 +616,6 @@ int FltkWizardWindow::ControlWidth(TWizardControl label) const {
 }
 
 TProgressBar& FltkWizardWindow::ProgressBar() { return *impl_->progressView; }
-TFileLabel& FltkWizardWindow::FileLabel() { return *impl_->fileLabel; }
 
 void FltkWizardWindow::SetWelcomeImage(const TWelcomePicture* picture) {
   impl_->welcomeImage->image(nullptr);
@@ -712,8 +700,12 @@ void RunWizard(TSetupEngine& engine) {
   window.SetForm(form);
   form.SetSetup(engine);
   SetMessagePump([&window] { return window.ProcessMessagesThrottled(); });
+  // FLTK runs its checks before every flush, in dialogs' loops too.
+  const auto showFileLabel = [](void* data) { static_cast<TWizardForm*>(data)->ShowPendingFileLabel(); };
+  Fl::add_check(showFileLabel, &form);
   window.Show();
   while (window.Shown()) Fl::wait();
+  Fl::remove_check(showFileLabel, &form);
   SetMessagePump({});
 }
 

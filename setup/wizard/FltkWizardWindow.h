@@ -68,7 +68,6 @@ class FltkWizardWindow final : public TWizardView {
   int TextWidth(TWizardControl label, std::string_view text) const override;
   int ControlWidth(TWizardControl label) const override;
   TProgressBar& ProgressBar() override;
-  TFileLabel& FileLabel() override;
   void SetWelcomeImage(const TWelcomePicture* picture) override;
   void ShowWelcomeImage(bool show) override;
   void StartTimer() override;

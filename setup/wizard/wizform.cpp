@@ -45,14 +45,23 @@ std::string JoinFolderName(const std::string& path, const std::string& name) {
 
 }  // namespace
 
-// The monitor's file label: the install page's To label, shortened to fit.
+// The monitor's file label: the install page's To label, shortened to fit when the
+// window is about to draw it.
 class TWizardForm::TShortenedFileLabel final : public TFileLabel {
  public:
   explicit TShortenedFileLabel(TWizardForm& form) : form_(form) {}
-  void SetCaption(const std::string& caption) override { form_.SetShortened(TWizardControl::ToFileLabel, caption); }
+  void SetCaption(const std::string& caption) override { pending_ = caption; }
+  void Show() {
+    if (!pending_) return;
+    form_.SetShortened(TWizardControl::ToFileLabel, *pending_);
+    pending_.reset();
+  }
+  // The label was set otherwise: a name still waiting must not overwrite it.
+  void Drop() { pending_.reset(); }
 
  private:
   TWizardForm& form_;
+  std::optional<std::string> pending_;
 };
 
 TWizardForm::TWizardForm(TWizardView& view)
@@ -104,7 +113,14 @@ void TWizardForm::SetWelcomePicture(bool onOff) { fView.ShowWelcomeImage(onOff);
 
 void TWizardForm::BeginCopyCommonFile(const std::string& source, const std::string& target) {
   fView.SetText(TWizardControl::FromFileLabel, source);
-  fView.SetText(TWizardControl::ToFileLabel, target);
+  SetToFileLabel(target);
+}
+
+void TWizardForm::ShowPendingFileLabel() { fFileLabel->Show(); }
+
+void TWizardForm::SetToFileLabel(const std::string& text) {
+  fFileLabel->Drop();
+  fView.SetText(TWizardControl::ToFileLabel, text);
 }
 
 void TWizardForm::ShowButton(TWizardButton button, bool enabled) {
@@ -429,13 +445,14 @@ void TWizardForm::ShowInstallPage(const std::string& unpackText) {
   fView.SetText(TWizardControl::FromFileInfoText, Text(IDS_FROM_LABEL));
   fView.SetText(TWizardControl::ToFileInfoText, Text(IDS_TO_LABEL));
   fView.SetText(TWizardControl::FromFileLabel, "");
-  fView.SetText(TWizardControl::ToFileLabel, "");
+  SetToFileLabel("");
   fView.ShowPage(TWizardPage::install);
 }
 
 void TWizardForm::ShowFromToFiles() {
   if (fSetup->InfoLines().size() < 2) return;
   SetShortened(TWizardControl::FromFileLabel, Line(0));
+  fFileLabel->Drop();
   SetShortened(TWizardControl::ToFileLabel, Line(1));
   fView.Repaint();
 }

@@ -123,9 +123,8 @@ class TWizardView {
   // Width of a text in the label's font, and the width the label has for it.
   virtual int TextWidth(TWizardControl label, std::string_view text) const = 0;
   virtual int ControlWidth(TWizardControl label) const = 0;
-  // The overall progress bar and the file label of the install page, for the monitor.
+  // The overall progress bar of the install page, for the monitor.
   virtual TProgressBar& ProgressBar() = 0;
-  virtual TFileLabel& FileLabel() = 0;
   // Shows the engine's welcome picture in place of the pages (nullptr: none).
   virtual void SetWelcomeImage(const TWelcomePicture* picture) = 0;
   virtual void ShowWelcomeImage(bool show) = 0;  // hides the page control and title when shown
@@ -163,6 +162,10 @@ class TWizardForm {
   void StateMachineRun();
   void SetWelcomePicture(bool onOff);
   void BeginCopyCommonFile(const std::string& source, const std::string& target);
+  // Shows the file the monitor named last in the install page's To label. The monitor
+  // names every file; shortening each name to the label's width would cost more than
+  // writing a small file, so the window calls this only before it draws.
+  void ShowPendingFileLabel();
 
   // The view's events.
   void FormActivate();  // the first one starts the engine
@@ -237,6 +240,7 @@ class TWizardForm {
   void ShowInfoLabels(const std::string& line1, const std::string& line2, const std::string& line3);
   std::string Line(std::size_t index) const;
   void SetShortened(TWizardControl label, const std::string& path);
+  void SetToFileLabel(const std::string& text);
   void StopAndTerminate(const std::string& reason);
   void Execute(void (TSetupEngine::*operation)());
   void AskAbortUnpacking();

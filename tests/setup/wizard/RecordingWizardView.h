@@ -25,10 +25,6 @@ class RecordingWizardView final : public setup::TWizardView {
     std::int32_t Position() const override { return position; }
     std::int32_t min = 0, max = 100, position = 0;
   };
-  struct Label final : setup::TFileLabel {
-    void SetCaption(const std::string& caption) override { text = caption; }
-    std::string text;
-  };
 
   void ShowPage(setup::TWizardPage shown) override { page = shown; }
   void SetCaption(const std::string& text) override { caption = text; }
@@ -60,7 +56,6 @@ class RecordingWizardView final : public setup::TWizardView {
   int TextWidth(setup::TWizardControl, std::string_view text) const override { return 6 * static_cast<int>(text.size()); }
   int ControlWidth(setup::TWizardControl) const override { return 600; }
   setup::TProgressBar& ProgressBar() override { return bar; }
-  setup::TFileLabel& FileLabel() override { return label; }
   void SetWelcomeImage(const setup::TWelcomePicture* picture) override { welcomePicture = picture; }
   void ShowWelcomeImage(bool show) override { welcomeShown = show; }
   void StartTimer() override { timerPending = true; }
@@ -90,7 +85,6 @@ class RecordingWizardView final : public setup::TWizardView {
   setup::TWizardButton defaultButton = setup::TWizardButton::Exit;
   std::optional<setup::TWizardControl> focused;
   Bar bar;
-  Label label;
   const setup::TWelcomePicture* welcomePicture = nullptr;
   bool welcomeShown = false;
   bool timerPending = false;

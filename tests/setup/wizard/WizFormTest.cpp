@@ -3,6 +3,7 @@
 // rule, the questions that end a run and the close rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -228,6 +229,32 @@ TEST_F(WizardForm, ExitWhileUnpackingAsksAndOnlyYesStops) {
       EXPECT_EQ(engine_->Outcome.ExitCode(), setup::kExitStopped);
     }
   }
+}
+
+TEST_F(WizardForm, FileLabelShowsTheLastFileWhenTheWindowDraws) {
+  Start();
+  ForwardTo(setup::stIconfirm);
+  // Each time the window would draw during the unpacking: the label before and after.
+  std::vector<std::pair<std::string, std::string>> draws;
+  setup::SetMessagePump([&] {
+    if (engine_->IsUnpacking()) {
+      const std::string before = view_.texts[TWizardControl::ToFileLabel];
+      form_->ShowPendingFileLabel();
+      draws.emplace_back(before, view_.texts[TWizardControl::ToFileLabel]);
+    }
+    return true;
+  });
+  Forward();
+  setup::SetMessagePump({});
+  // The monitor's name of the entry waited for the window.
+  const auto shownAtDraw = [](const auto& draw) {
+    return draw.first.find("demo.txt") == std::string::npos && draw.second.find("demo.txt") != std::string::npos;
+  };
+  EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), shownAtDraw));
+  // A label set by a step is not overwritten by a name still waiting.
+  form_->BeginCopyCommonFile("C:\\media\\common.dll", "C:\\windows\\common.dll");
+  form_->ShowPendingFileLabel();
+  EXPECT_EQ(view_.texts[TWizardControl::ToFileLabel], "C:\\windows\\common.dll");
 }
 
 TEST_F(WizardForm, CloseBoxAsksExceptOnTheLastPage) {
