@@ -1,5 +1,6 @@
 #include "setup/engine/CopyExternals.h"
 
+#include <optional>
 #include <string>
 
 #include "core/Text.h"
@@ -13,6 +14,7 @@
 #include "setup/script/Loadinif.h"
 #include "setup/script/Runextf.h"
 #include "setup/services/PathUtils.h"
+#include "setup/wizard/InstallerUi.h"
 #include "setup/wizard/Msgdlg.h"
 
 namespace setup {
@@ -92,19 +94,31 @@ class TNetworkCopy {
       if (engine_.Silent) return GiveUp(StepText(IDS_DISK_FILE_MISSING, {FileNamePart(kFileName, file), diskName, source_}));
       if (ready) {
         bool unused = false;
-        const std::uint16_t answer =
-            ShowMsgDialog(StepText(IDS_CAPTION_DISK_FOR, {program_.Describe}),
-                          StepText(IDS_DISK_FILE_MISSING, {FileNamePart(kFileName, file), diskName, source_}),
-                          mtInformation, 2, StepText(IDS_BTN_OK), StepText(IDS_BTN_ABORT), "", "", false, "", unused);
-        if (answer != 1 && ShowMsgYesNo(StepText(IDS_CAPTION_WARNING), StepText(IDS_RETRY_DISK_QUESTION, {program_.Describe}),
-                                        mtWarning) != 1)
+        const std::uint16_t answer = ShowMsgDialog(
+            StepText(IDS_CAPTION_DISK_FOR, {program_.Describe}),
+            StepText(IDS_DISK_FILE_MISSING, {FileNamePart(kFileName, file), diskName, source_}), mtInformation, 3,
+            StepText(IDS_BTN_OK), StepText(IDS_BTN_BROWSE), StepText(IDS_BTN_ABORT), "", false, "", unused);
+        if (answer == 2) {
+          BrowseForDiskFile(file);
+        } else if (answer != 1 && ShowMsgYesNo(StepText(IDS_CAPTION_WARNING),
+                                               StepText(IDS_RETRY_DISK_QUESTION, {program_.Describe}), mtWarning) != 1) {
           return GiveUp(StepText(IDS_DISK_FILE_MISSING, {FileNamePart(kFileName, file), diskName, source_}));
+        }
       } else if (ShowMsgOkCancel(StepText(IDS_CAPTION_INSERT_DISK),
                                  StepText(IDS_INSERT_DISK_NAMED, {diskName, engine_.Context().Run.SourcePath}),
                                  mtInformation) != 1) {
         return GiveUp(StepText(IDS_INSERT_DISK_NAMED, {diskName, engine_.Context().Run.SourcePath}));
       }
     }
+  }
+
+  // The user shows where the disk's file is: the disk is read from that folder on.
+  void BrowseForDiskFile(const std::string& file) {
+    const std::optional<std::string> picked =
+        CurrentInstallerUi().AskOpenFileName(FileNamePart(kDirectory, file), FileNamePart(kFileName, file));
+    if (!picked) return;
+    source_ = ExcludeTrailingBackslash(FileNamePart(kDirectory, *picked));
+    program_.ProgName = FileNamePart(kFileName, *picked);
   }
 
   // The copy of this program ends for the reason given.

@@ -13,6 +13,7 @@ class FltkInstallerUi final : public InstallerUi {
   void ShowLogDialog(const LogDialogRequest& request) override;
   // Starts in the current folder.
   std::optional<std::string> AskSaveFileName(const std::string& filter, int filterIndex) override;
+  std::optional<std::string> AskOpenFileName(const std::string& folder, const std::string& fileName) override;
   void ShowPlainMessage(const std::string& text) override;
 };
 

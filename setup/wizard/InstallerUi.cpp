@@ -30,6 +30,7 @@ class NoInstallerUi final : public InstallerUi {
     for (const std::string& line : request.lines) Report(line);
   }
   std::optional<std::string> AskSaveFileName(const std::string&, int) override { return std::nullopt; }
+  std::optional<std::string> AskOpenFileName(const std::string&, const std::string&) override { return std::nullopt; }
   void ShowPlainMessage(const std::string& text) override { Report(text); }
 };
 

@@ -52,6 +52,10 @@ class InstallerUi {
   // The save-file dialog. filter: "description|mask|description|mask...", filterIndex
   // from 1. The chosen file in drive form; empty when cancelled.
   virtual std::optional<std::string> AskSaveFileName(const std::string& filter, int filterIndex) = 0;
+  // The open-file dialog for one file: it starts in folder (drive form) and shows only
+  // files of that name, without regard to case. The chosen file in drive form; empty
+  // when cancelled.
+  virtual std::optional<std::string> AskOpenFileName(const std::string& folder, const std::string& fileName) = 0;
   // A plain message box with one OK button.
   virtual void ShowPlainMessage(const std::string& text) = 0;
 };

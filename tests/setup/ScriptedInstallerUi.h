@@ -53,7 +53,13 @@ class ScriptedInstallerUi final : public setup::InstallerUi {
   ScriptedInstallerUi(const ScriptedInstallerUi&) = delete;
   ScriptedInstallerUi& operator=(const ScriptedInstallerUi&) = delete;
 
-  // Answers of the save-file dialogs in order (drive form); an empty one cancels.
+  struct OpenFileRequest {
+    std::string folder;
+    std::string fileName;
+  };
+
+  // Answers of the save-file and open-file dialogs in order (drive form); an empty one
+  // cancels.
   void ChooseFiles(std::deque<std::optional<std::string>> files) { files_ = std::move(files); }
 
   setup::MessageDialogAnswer ShowMessageDialog(const setup::MessageDialogRequest& request) override {
@@ -72,13 +78,12 @@ class ScriptedInstallerUi final : public setup::InstallerUi {
 
   std::optional<std::string> AskSaveFileName(const std::string& filter, int filterIndex) override {
     saveFileRequests.push_back({filter, filterIndex});
-    if (files_.empty()) {
-      ADD_FAILURE() << "unexpected save-file dialog";
-      return std::nullopt;
-    }
-    std::optional<std::string> file = std::move(files_.front());
-    files_.pop_front();
-    return file;
+    return NextFile("save-file");
+  }
+
+  std::optional<std::string> AskOpenFileName(const std::string& folder, const std::string& fileName) override {
+    openFileRequests.push_back({folder, fileName});
+    return NextFile("open-file");
   }
 
   void ShowPlainMessage(const std::string& text) override { plainMessages.push_back(text); }
@@ -87,9 +92,20 @@ class ScriptedInstallerUi final : public setup::InstallerUi {
   std::vector<setup::MessageDialogRequest> messages;
   std::vector<setup::LogDialogRequest> logs;
   std::vector<SaveFileRequest> saveFileRequests;
+  std::vector<OpenFileRequest> openFileRequests;
   std::vector<std::string> plainMessages;
 
  private:
+  std::optional<std::string> NextFile(const char* dialog) {
+    if (files_.empty()) {
+      ADD_FAILURE() << "unexpected " << dialog << " dialog";
+      return std::nullopt;
+    }
+    std::optional<std::string> file = std::move(files_.front());
+    files_.pop_front();
+    return file;
+  }
+
   std::deque<Press> presses_;
   std::deque<std::optional<std::string>> files_;
   setup::InstallerUi* previous_ = nullptr;

@@ -45,6 +45,7 @@ struct NetworkCopy {
   std::size_t insertDisk2At;  // the same for disk 2 (it replaces disk 1)
   std::vector<std::string> copied;  // below the target, "/"-separated
   int problems;
+  const char* browsedFolder = nullptr;  // below C:, where the user shows disk 2's file
 };
 
 void PrintTo(const NetworkCopy& row, std::ostream* os) { *os << row.name; }
@@ -102,7 +103,16 @@ TEST_P(CopyExternals, CopiesEachDiskAndNotesIt) {
     press = Press::After([this] { InsertDisk(kDisk2); }, press.button);
   }
   ScriptedInstallerUi ui(dialogs);
+  if (row.browsedFolder) {
+    for (const std::string& file : kDisk2) state_.WriteNative(std::string("drive_c/") + row.browsedFolder + "/" + file, file + "\n");
+    ui.ChooseFiles({std::string("C:\\") + row.browsedFolder + "\\DISK2.ID"});
+  }
   setup::CopyExternalsToNetwork(engine);
+  if (row.browsedFolder) {
+    ASSERT_EQ(ui.openFileRequests.size(), 1u);
+    EXPECT_EQ(ui.openFileRequests[0].folder, "D:\\DRIVER\\");
+    EXPECT_EQ(ui.openFileRequests[0].fileName, "DISK2.ID");
+  }
 
   EXPECT_EQ(Copied(), row.copied);
   EXPECT_EQ(ui.messages.size(), dialogs.size()) << "every question asked, and no other";
@@ -132,8 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "NetCopy=1\nDiskID=Driver disk 1\n", false, false, {Press(1)}, 1, 0, {"DISK1.ID", "drvsetup"}, 0},
         NetworkCopy{"single_file_of_the_program_itself", "NetCopy=3\nFileId=drvsetup\n", false, true, {}, 0, 0,
                     {"drvsetup"}, 0},
-        NetworkCopy{"disk_two_refused_ends_the_copy_and_counts", "NetCopy=1\n", false, true, {Press(2), Press(2)}, 0,
+        NetworkCopy{"disk_two_refused_ends_the_copy_and_counts", "NetCopy=1\n", false, true, {Press(3), Press(2)}, 0,
                     0, {"DISK1.ID", "drvsetup"}, 1},
+        NetworkCopy{"disk_two_shown_in_another_folder", "NetCopy=1\n", false, true, {Press(2)}, 0, 0,
+                    {"DISK1.ID", "DISK2.ID", "data.cab", "drvsetup"}, 0, "download"},
         NetworkCopy{"silent_without_the_disk_copies_nothing_and_counts", "NetCopy=2\n", true, false, {}, 0, 0, {},
                     1}),
     [](const ::testing::TestParamInfo<NetworkCopy>& info) { return std::string(info.param.name); });

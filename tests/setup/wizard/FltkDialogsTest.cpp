@@ -124,5 +124,15 @@ TEST_F(FltkDialogs, LogDialogSavesAndClosesOnlyWithOk) {
   EXPECT_EQ(ShellValue(DriverOutput(), "HEIGHT"), 386);
 }
 
+// The open-file dialog for a disk's file starts in the folder asked for.
+TEST_F(FltkDialogs, OpenFileDialogStartsInTheFolderAndAnswersInDriveForm) {
+  state_.WriteNative("drive_c/disk/Disk1.ID", "1");
+  StartDriver(
+      "xdotool search --sync --onlyvisible --name '^Open$' windowfocus --sync %1 type Disk1.ID\n"
+      "xdotool key Return\n");
+  EXPECT_EQ(ui_.AskOpenFileName("C:\\disk", "DISK1.ID"), "C:\\disk\\Disk1.ID");
+  ExpectDriverSucceeded();
+}
+
 }  // namespace
 }  // namespace setup

@@ -69,6 +69,9 @@ class WindowsRecordingMessages final : public InstallerUi {
   std::optional<std::string> AskSaveFileName(const std::string& filter, int filterIndex) override {
     return windows_.AskSaveFileName(filter, filterIndex);
   }
+  std::optional<std::string> AskOpenFileName(const std::string& folder, const std::string& fileName) override {
+    return windows_.AskOpenFileName(folder, fileName);
+  }
   void ShowPlainMessage(const std::string& text) override { plainMessages.push_back(text); }
 
   std::vector<std::string> plainMessages;
