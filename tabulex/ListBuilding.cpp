@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "lexmod/LexmodStrings.h"
 #include "platform/FileSystem.h"
+#include "platform/System.h"
 #include "tabulex/DataModuleUnit.h"
 #include "tabulex/Environment.h"
 #include "tabulex/Exceptions.h"
@@ -260,7 +261,7 @@ TGrid BuildMappedGrid(bool headers, const std::string& sortSpecification) {
 
   const std::size_t first = headers ? 1 : 0;
   if (count > 0) {
-    SortRows(grid, sortSpecification, n, headers);
+    SortRows(grid, sortSpecification, n, headers, platform::GetThreadLocale());
     ArInt quantityColumns;
     for (std::size_t j = 0; j < n; ++j) {
       if (columns[j].ProcessCommand == "SCFCount") quantityColumns.push_back(static_cast<std::int32_t>(j));

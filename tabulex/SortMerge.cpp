@@ -112,7 +112,7 @@ void ExchangePasses(std::vector<SortRecord>& records, const GoesAfter& goesAfter
 // The key cells of one column for the data rows from the first on: every distinct text
 // numbered, the texts put in natural order, and each class of texts that are equal in
 // it given one rank.
-std::vector<KeyCell> KeyCells(const TGrid& grid, std::size_t first, std::int64_t column) {
+std::vector<KeyCell> KeyCells(const TGrid& grid, std::size_t first, std::int64_t column, std::uint16_t locale) {
   std::unordered_map<std::string_view, std::uint32_t> numbers;
   numbers.reserve(grid.size() - first);
   std::vector<std::string_view> texts;
@@ -125,11 +125,12 @@ std::vector<KeyCell> KeyCells(const TGrid& grid, std::size_t first, std::int64_t
   }
   std::vector<std::uint32_t> ordered(texts.size());
   for (std::uint32_t t = 0; t < ordered.size(); ++t) ordered[t] = t;
-  StableSort(ordered, [&](std::uint32_t a, std::uint32_t b) { return core::NaturalCompare(texts[a], texts[b]) > 0; });
+  StableSort(ordered,
+             [&](std::uint32_t a, std::uint32_t b) { return core::NaturalCompare(texts[a], texts[b], locale) > 0; });
   std::vector<std::uint32_t> rankOf(texts.size());
   std::uint32_t rank = 0;
   for (std::size_t i = 0; i < ordered.size(); ++i) {
-    if (i > 0 && core::NaturalCompare(texts[ordered[i - 1]], texts[ordered[i]]) != 0) ++rank;
+    if (i > 0 && core::NaturalCompare(texts[ordered[i - 1]], texts[ordered[i]], locale) != 0) ++rank;
     rankOf[ordered[i]] = rank;
   }
   for (KeyCell& cell : cells) cell.rank = rankOf[cell.text];
@@ -161,14 +162,15 @@ std::string MergedQuantity(const TGrid& grid, bool headers, const TRow& upper, c
 
 }  // namespace
 
-void SortRows(TGrid& grid, const std::string& specification, std::size_t columnCount, bool headers) {
+void SortRows(TGrid& grid, const std::string& specification, std::size_t columnCount, bool headers,
+              std::uint16_t locale) {
   const std::size_t first = headers ? 1 : 0;
   if (grid.size() <= first + 1) return;
   const std::vector<std::int64_t> keys = SortKeys(specification, columnCount);
   std::vector<SortRecord> records(grid.size() - first);
   for (std::size_t i = 0; i < records.size(); ++i) records[i].row = first + i;
   for (std::size_t k = 0; k < keys.size(); ++k) {
-    const std::vector<KeyCell> cells = KeyCells(grid, first, keys[k]);
+    const std::vector<KeyCell> cells = KeyCells(grid, first, keys[k], locale);
     for (std::size_t i = 0; i < records.size(); ++i) records[i].cells[k] = cells[i];
   }
 

@@ -1,6 +1,7 @@
 // Sorting by key columns and merging of neighbouring rows.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 
 #include "core/NaturalOrder.h"
@@ -10,6 +11,9 @@
 namespace {
 
 using namespace tabulex;
+
+constexpr std::uint16_t kEnglish = 1033;
+constexpr std::uint16_t kDanish = 1030;
 
 // Five mapped columns and the two trailing cells (empty, part number).
 TRow Row(std::vector<std::string> cells) {
@@ -35,7 +39,7 @@ TEST(SortRows, SpecificationChoosesTheKeyColumns) {
   };
   for (const auto& c : cases) {
     TGrid grid = rows;
-    SortRows(grid, c.specification, 5, false);
+    SortRows(grid, c.specification, 5, false, kEnglish);
     std::vector<std::string> first;
     for (const TRow& row : grid) first.push_back(row[0]);
     EXPECT_EQ(first, c.firstColumn) << c.specification;
@@ -44,17 +48,35 @@ TEST(SortRows, SpecificationChoosesTheKeyColumns) {
 
 TEST(SortRows, HeaderRowStaysOnTop) {
   TGrid grid = {Row({"Name"}), Row({"X10"}), Row({"X9"}), Row({"X1"})};
-  SortRows(grid, "0", 5, true);
+  SortRows(grid, "0", 5, true, kEnglish);
   EXPECT_EQ(grid, (TGrid{Row({"Name"}), Row({"X1"}), Row({"X9"}), Row({"X10"})}));
+}
+
+TEST(SortRows, KeyCellsSortInTheLocalesOrder) {
+  const TGrid rows = {Row({"Zone 2"}), Row({"Øvre"}), Row({"-K1"}), Row({"+S22-K49"}), Row({"PT 2,5"}), Row({"PT2,5"})};
+  const struct {
+    std::uint16_t locale;
+    std::vector<std::string> firstColumn;  // of the sorted rows
+  } cases[] = {
+      {kEnglish, {"-K1", "+S22-K49", "Øvre", "PT2,5", "PT 2,5", "Zone 2"}},
+      {kDanish, {"-K1", "+S22-K49", "PT2,5", "PT 2,5", "Zone 2", "Øvre"}},
+  };
+  for (const auto& c : cases) {
+    TGrid grid = rows;
+    SortRows(grid, "0", 5, false, c.locale);
+    std::vector<std::string> first;
+    for (const TRow& row : grid) first.push_back(row[0]);
+    EXPECT_EQ(first, c.firstColumn) << c.locale;
+  }
 }
 
 TEST(SortRows, CellsEqualOnlyInNaturalOrderEndTheComparison) {
   TGrid grid = {Row({"abc", "2"}), Row({"ABC", "1"})};
-  SortRows(grid, "1,2", 5, false);
+  SortRows(grid, "1,2", 5, false, kEnglish);
   // abc/ABC are neither swapped nor compared by the second key; identical cells are.
   EXPECT_EQ(grid, (TGrid{Row({"abc", "2"}), Row({"ABC", "1"})}));
   grid = {Row({"abc", "2"}), Row({"abc", "1"})};
-  SortRows(grid, "1,2", 5, false);
+  SortRows(grid, "1,2", 5, false, kEnglish);
   EXPECT_EQ(grid, (TGrid{Row({"abc", "1"}), Row({"abc", "2"})}));
 }
 
@@ -62,7 +84,7 @@ TEST(SortRows, CellsEqualOnlyInNaturalOrderEndTheComparison) {
 void ExchangeSort(TGrid& grid, const std::vector<std::size_t>& keys) {
   const auto goesAfter = [&](const TRow& upper, const TRow& lower) {
     for (const std::size_t key : keys) {
-      const int order = core::NaturalCompare(upper[key], lower[key]);
+      const int order = core::NaturalCompare(upper[key], lower[key], kEnglish);
       if (order != 0) return order > 0;
       if (upper[key] != lower[key]) return false;
     }
@@ -90,7 +112,7 @@ TEST(SortRows, GivesTheExchangeSortsResult) {
     }
     TGrid expected = grid;
     ExchangeSort(expected, {1, 0, 2});
-    SortRows(grid, "2,1,3", 5, false);
+    SortRows(grid, "2,1,3", 5, false, kEnglish);
     ASSERT_EQ(grid, expected) << "round " << round;
   }
 }
