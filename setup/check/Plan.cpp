@@ -1,7 +1,6 @@
 #include "setup/check/Plan.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -17,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "setup/check/Findings.h"
+#include "setup/engine/InstallFiles.h"
 #include "setup/engine/InstallPath.h"
 #include "setup/engine/RunContext.h"
 #include "setup/engine/RunExternals.h"
@@ -75,12 +75,12 @@ class TPlanner {
  public:
   explicit TPlanner(TSetupEngine& engine) : engine_(engine), run_(engine.Context().Run) {}
 
-  void Make() {
+  void Make(const std::string& programFile) {
     ReadScript();
     PlanFolders();
     ReadExternalsAndOptions();
     PlanSpace();
-    PlanSetupCopy();
+    PlanSetupCopy(programFile);
     LoadCommands();
     PlanSubOptions();
     PlanWorkStationFile();
@@ -95,12 +95,6 @@ class TPlanner {
  private:
   void Add(std::string kind, std::vector<TPlanField> fields, std::string line) {
     items.push_back({std::move(kind), std::move(fields), std::move(line)});
-  }
-
-  // The reason the engine gave for a loader's failure, else the fallback.
-  [[noreturn]] void FailWithEngineReason(const std::string& fallback) {
-    const std::string reason = engine_.Outcome.Reason();
-    throw EPlanFailure{reason.empty() ? fallback : reason};
   }
 
   void ReadScript() {
@@ -118,8 +112,9 @@ class TPlanner {
     }
     if (IsApplicationRunning(ScriptReader())) throw EPlanFailure{StepText(IDS_APP_RUNNING)};
     if (!engine_.Work().ReadOptions(engine_)) {
+      // The loader's message is the reason, as the failed step takes it.
       engine_.FailStep();
-      FailWithEngineReason(StepText(IDS_MISSING_SCRIPT, {run_.ScriptFile}));
+      throw EPlanFailure{engine_.Outcome.Reason()};
     }
   }
 
@@ -150,7 +145,7 @@ class TPlanner {
   }
 
   void ReadExternalsAndOptions() {
-    if (!engine_.Work().ReadExternals(engine_)) FailWithEngineReason(StepText(IDS_MISSING_SCRIPT, {run_.ScriptFile}));
+    engine_.Work().ReadExternals(engine_);  // fails only without a script, which the plan has
     engine_.Work().PrepareCustomOptions(engine_);
     engine_.Installsize = engine_.Work().UseOptions(engine_, false);
     if (!engine_.Work().CheckOptionRights(engine_)) throw EPlanFailure{StepText(IDS_RIGHTS_MISSING)};
@@ -168,14 +163,14 @@ class TPlanner {
       throw EPlanFailure{*shortage};
   }
 
-  void PlanSetupCopy() {
+  // The copy of the setup program (this build's, beside the checker) and its module.
+  void PlanSetupCopy(const std::string& programFile) {
     const std::string record = JoinPath(run_.SystemPath, "CLEANUP.INI");
     Add("record", {Text("file", record)}, record);
-    if (!engine_.CopySetupExeFile) return;
-    for (const std::string& name : {"SETUP" + std::string(platform::kExecutableSuffix), localisation::LanguageModuleName()}) {
-      const std::string target = JoinPath(run_.SystemPath, name);
+    const std::string setupCopy = JoinPath(run_.SystemPath, "SETUP" + std::string(platform::kExecutableSuffix));
+    if (!engine_.CopySetupExeFile || KeepsNewerSetupCopy(programFile, setupCopy)) return;
+    for (const std::string& target : {setupCopy, JoinPath(run_.SystemPath, localisation::LanguageModuleName())})
       Add("copy", {Text("file", target)}, target);
-    }
   }
 
   // The commands and shortcuts of the selected options, read as the installation reads
@@ -433,7 +428,7 @@ TPlan MakePlan(const std::string& media, const std::vector<std::string>& switche
 
   TPlanner planner(engine);
   try {
-    planner.Make();
+    planner.Make(programFile);
   } catch (const EPlanFailure& failure) {
     const std::string reason = OneLine(failure.reason);
     planner.items.push_back({"error", {Text("text", reason)}, reason});
