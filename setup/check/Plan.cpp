@@ -51,7 +51,8 @@ struct EPlanFailure {
 
 // An installer message on one line: "&&" separates the lines of its message boxes.
 std::string OneLine(std::string text) {
-  for (std::size_t at = text.find("&&"); at != std::string::npos; at = text.find("&&", at + 1)) text.replace(at, 2, " ");
+  for (std::size_t at = text.find("&&"); at != std::string::npos; at = text.find("&&", at + 1))
+    text.replace(at, 2, " ");
   return text;
 }
 
@@ -277,11 +278,13 @@ class TPlanner {
 
   void PlanIniCommand(const TIniFileCmd& command) {
     const std::string place = command.IniFileName + " [" + command.Section + "] " + command.Key;
-    if (const std::optional<std::string> action = OtherAction(command)) return AddCommand("ini", command, place, *action, "");
+    if (const std::optional<std::string> action = OtherAction(command))
+      return AddCommand("ini", command, place, *action, "");
     core::ProfileIniFile file(command.IniFileName);
     const bool onDisk = file.Load().Ok() && file.Exists();
     const bool fileExists = onDisk || written_.files.contains(Folded(command.IniFileName));
-    const bool keyPresent = written_.keys.contains(TWrittenKeys::Of(command)) || (onDisk && command.IniKeyPresent(file));
+    const bool keyPresent =
+        written_.keys.contains(TWrittenKeys::Of(command)) || (onDisk && command.IniKeyPresent(file));
     if (!command.WritesGiven(fileExists, keyPresent)) return;
     written_.files.insert(Folded(command.IniFileName));
     written_.keys.insert(TWrittenKeys::Of(command));

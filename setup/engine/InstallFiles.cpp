@@ -126,7 +126,6 @@ void InstallMainOption(TSetupEngine& engine, TMainOption& option) {
   if (option.LibraryAttr != 0) SetLibraryAttributes(engine, option, false);
 }
 
-
 void CopyReported(TSetupEngine& engine, const std::string& source, const std::string& target) {
   engine.InfoLines() = {source, target};
   engine.Notify(saUpdate, smFromToFile);

@@ -96,7 +96,9 @@ platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpI
 
 std::vector<std::pair<std::string, std::string>> TUnInstallInfo::RegisteredValues(const MacroExpander& expand) const {
   // The uninstall string last: the registration takes it from there.
-  return {{"DisplayName", DisplayName}, {"Publisher", Publisher}, {"Uninstallstring", RunnableCommand(expand(UninstallString))}};
+  return {{"DisplayName", DisplayName},
+          {"Publisher", Publisher},
+          {"Uninstallstring", RunnableCommand(expand(UninstallString))}};
 }
 
 namespace {

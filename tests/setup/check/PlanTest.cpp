@@ -132,16 +132,13 @@ TEST_P(DemoPlan, SilentInstallationDoesWhatThePlanSays) {
   for (const char* kind : {"record", "copy", "workstation file"})
     for (const json& item : OfKind(plan, kind)) take(item["file"]);
   std::vector<std::string> iniFiles;
-  for (const json& item : OfKind(plan, "ini")) {
-    if (std::find(iniFiles.begin(), iniFiles.end(), item["target"]) == iniFiles.end()) iniFiles.push_back(item["target"]);
-  }
+  for (const json& item : OfKind(plan, "ini")) iniFiles.push_back(item["target"]);
   std::map<std::string, std::pair<std::int64_t, std::int64_t>> unpacked;  // folder: count, bytes
   for (const json& item : OfKind(plan, "files")) unpacked[Upper(item["folder"])] = {0, 0};
   for (const auto& [file, size] : installed) {
     // The workstation-update file is named after the minute it is made in.
-    if (Upper(file).ends_with(".WSUPDATE") ||
-        std::any_of(iniFiles.begin(), iniFiles.end(), [&](const std::string& ini) { return Upper(ini) == Upper(file); }))
-      continue;
+    const auto isIni = [&](const std::string& ini) { return Upper(ini) == Upper(file); };
+    if (Upper(file).ends_with(".WSUPDATE") || std::any_of(iniFiles.begin(), iniFiles.end(), isIni)) continue;
     std::string holder;
     for (const auto& [folder, counted] : unpacked)
       if (Upper(file).starts_with(folder + "\\") && folder.size() > holder.size()) holder = folder;
@@ -246,10 +243,12 @@ TEST(DemoPlanOutput, JsonLinesCarryTheItemsOfTheText) {
     const std::string kind = items[i]["kind"];
     EXPECT_TRUE(text.lines[i].starts_with(kind + ": "));
     // Every value the item carries is in its line, but a write's action, which the line's
-    // form shows, and the free space, which other programs change between the two runs.
+    // form shows, and what may change between the two runs: the free space, and the
+    // workstation-update file, named after the minute the plan is made in.
     for (const auto& [name, value] : items[i].items()) {
       if (name == "kind" || name == "action" || name == "free") continue;
       const std::string shown = value.is_string() ? value.get<std::string>() : value.dump();
+      if (Upper(shown).ends_with(".WSUPDATE")) continue;
       EXPECT_NE(text.lines[i].find(shown), std::string::npos) << name << "=" << shown;
     }
   }

@@ -232,7 +232,8 @@ TEST(SetupCheckRoundTrip, JsonGivesOneObjectPerDifference) {
     EXPECT_TRUE(difference.contains("change") && difference.contains("name")) << line;
     if (difference["group"] == "files") files.push_back(difference);
   }
-  EXPECT_EQ(files, (std::vector<nlohmann::json>{{{"group", "files"}, {"change", "stays"}, {"name", "drive_c\\EXTRA.INI"}}}));
+  const nlohmann::json extra = {{"group", "files"}, {"change", "stays"}, {"name", "drive_c\\EXTRA.INI"}};
+  EXPECT_EQ(files, std::vector<nlohmann::json>{extra});
 }
 
 TEST(SetupCheck, JsonGivesOneObjectPerFinding) {
