@@ -8,6 +8,8 @@ namespace {
 
 std::string_view LevelName(TLevel level) { return level == TLevel::kError ? "error" : "warning"; }
 
+}  // namespace
+
 std::string JsonString(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) {
@@ -25,8 +27,6 @@ std::string JsonString(std::string_view text) {
   }
   return quoted + '"';
 }
-
-}  // namespace
 
 std::string FormatFinding(const TFinding& finding) {
   return finding.file + ':' + std::to_string(finding.line) + ": " + std::string(LevelName(finding.level)) + ": " +

@@ -3,6 +3,7 @@
 // and the two ways of writing it (compiler style and one JSON object per line).
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace setup::check {
@@ -20,6 +21,9 @@ struct TFinding {
 std::string FormatFinding(const TFinding& finding);
 // {"file":"...","line":n,"level":"error","text":"..."}
 std::string FormatFindingJson(const TFinding& finding);
+// The text as a JSON string, quotes included.
+std::string JsonString(std::string_view text);
+
 // 0 when nothing was found, 1 for warnings only, 2 when any error was found.
 int ExitCodeFor(const std::vector<TFinding>& findings);
 

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/System.h"
+#include "setup/check/Findings.h"
 #include "setup/services/PathUtils.h"
 
 namespace setup::check {
@@ -143,32 +144,64 @@ struct TRun {
     return static_cast<int>(started.exitCode);
   }
   void Fail(const std::string& line) {
-    result.lines.push_back(line);
+    result.differences.push_back({"run", "failed", line, "", ""});
     result.exitCode = 2;
   }
 };
 
 void ReportDifferences(const TSnapshot& before, const TSnapshot& after, TRoundTrip& result) {
-  std::map<TGroup, std::vector<std::string>> groups;
+  std::map<TGroup, std::vector<TDifference>> groups;
+  const auto add = [&](TGroup group, std::string change, const std::string& name, std::string value, std::string was) {
+    groups[group].push_back(
+        {std::string(kGroupNames[static_cast<int>(group)]), std::move(change), name, std::move(value), std::move(was)});
+  };
   for (const auto& [entry, value] : after) {
     const auto was = before.find(entry);
     if (was == before.end())
-      groups[entry.first].push_back("  stays: " + entry.second + (value.empty() ? "" : "=" + value));
+      add(entry.first, "stays", entry.second, value, "");
     else if (was->second != value)
-      groups[entry.first].push_back("  changed: " + entry.second + "=" + value + " (was " + was->second + ")");
+      add(entry.first, "changed", entry.second, value, was->second);
   }
   for (const auto& [entry, value] : before)
-    if (!after.contains(entry)) groups[entry.first].push_back("  gone: " + entry.second);
-  for (const auto& [group, lines] : groups) {
-    result.lines.push_back(std::string(kGroupNames[static_cast<int>(group)]) + ":");
-    result.lines.insert(result.lines.end(), lines.begin(), lines.end());
+    if (!after.contains(entry)) add(entry.first, "gone", entry.second, "", "");
+  for (const auto& [group, differences] : groups) {
+    result.differences.insert(result.differences.end(), differences.begin(), differences.end());
     // Common files are shared with other products and stay by design.
     const bool aFile = group == TGroup::kFiles || group == TGroup::kShortcuts;
     result.exitCode = std::max(result.exitCode, aFile ? 2 : 1);
   }
 }
 
+std::string DifferenceLine(const TDifference& difference) {
+  if (difference.change == "changed")
+    return "  changed: " + difference.name + "=" + difference.value + " (was " + difference.was + ")";
+  return "  " + difference.change + ": " + difference.name + (difference.value.empty() ? "" : "=" + difference.value);
+}
+
 }  // namespace
+
+std::vector<std::string> FormatRoundTrip(const TRoundTrip& result) {
+  std::vector<std::string> lines;
+  std::string group;
+  for (const TDifference& difference : result.differences) {
+    if (difference.group == "run") {
+      lines.push_back(difference.name);
+      continue;
+    }
+    if (difference.group != group) lines.push_back(difference.group + ":");
+    group = difference.group;
+    lines.push_back(DifferenceLine(difference));
+  }
+  return lines;
+}
+
+std::string FormatDifferenceJson(const TDifference& difference) {
+  std::string json = "{\"group\":" + JsonString(difference.group) + ",\"change\":" + JsonString(difference.change) +
+                     ",\"name\":" + JsonString(difference.name);
+  if (!difference.value.empty()) json += ",\"value\":" + JsonString(difference.value);
+  if (!difference.was.empty()) json += ",\"was\":" + JsonString(difference.was);
+  return json + "}";
+}
 
 TRoundTrip RunRoundTrip(const std::string& media, const std::string& programFolder) {
   TRun run;

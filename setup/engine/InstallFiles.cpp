@@ -126,18 +126,6 @@ void InstallMainOption(TSetupEngine& engine, TMainOption& option) {
   if (option.LibraryAttr != 0) SetLibraryAttributes(engine, option, false);
 }
 
-// Whether the setup copy already in the installation is newer than this program (an
-// unreadable version leaves the decision at copying).
-bool KeepsNewerSetupCopy(const std::string& program, const std::string& target) {
-  if (!platform::FileExists(target)) return false;
-  const TVersionInfo installed(target);
-  if (!installed.IsVersionInfoFound()) return false;
-  const TVersionInfo running(program);
-  if (installed.FixedFileVersion() != running.FixedFileVersion())
-    return installed.FixedFileVersion() > running.FixedFileVersion();
-  return installed.FixedFileBuild() > running.FixedFileBuild();
-}
-
 void CopyReported(TSetupEngine& engine, const std::string& source, const std::string& target) {
   engine.InfoLines() = {source, target};
   engine.Notify(saUpdate, smFromToFile);
@@ -307,6 +295,16 @@ void CopySetupProgram(TSetupEngine& engine) {
       CopyReported(engine, JoinPath(FileNamePart(kDirectory, program), moduleName), JoinPath(systemPath, moduleName));
     }
   }
+}
+
+bool KeepsNewerSetupCopy(const std::string& program, const std::string& target) {
+  if (!platform::FileExists(target)) return false;
+  const TVersionInfo installed(target);
+  if (!installed.IsVersionInfoFound()) return false;
+  const TVersionInfo running(program);
+  if (installed.FixedFileVersion() != running.FixedFileVersion())
+    return installed.FixedFileVersion() > running.FixedFileVersion();
+  return installed.FixedFileBuild() > running.FixedFileBuild();
 }
 
 void RemoveStaleRunOnceEntries(const std::string& file) {

@@ -28,6 +28,10 @@ bool InstallFiles(TSetupEngine& engine);
 // copy is there, and writes the product entries of the clean-up record.
 void CopySetupProgram(TSetupEngine& engine);
 
+// Whether the setup copy already at target is newer than program, which then does not
+// replace it (an unreadable version leaves the decision at copying).
+bool KeepsNewerSetupCopy(const std::string& program, const std::string& target);
+
 // RunOnce values left by an earlier clean-up that would delete file (the setup copy
 // about to be written) are removed.
 void RemoveStaleRunOnceEntries(const std::string& file);

@@ -64,17 +64,6 @@ bool EnterExistingFolder(const std::string& folder) {
   return platform::DirectoryExists(folder) && ChangeFolder(folder) == platform::error::kSuccess;
 }
 
-// The main options' folders: base joined with each option's RootLib.
-void SetMainOptionFolders(TSetupEngine& engine, const std::string& base) {
-  engine.MainOptionList = engine.NormalMainOptionList.get();
-  engine.CustomMainOptionList.reset();
-  if (!engine.MainOptionList) return;
-  for (std::size_t i = 0; i < engine.MainOptionList->Count(); ++i) {
-    TMainOption& option = *engine.MainOptionList->ItemAs<TMainOption>(i);
-    option.Path = JoinPath(base, option.RootLib);
-  }
-}
-
 bool FailWith(TSetupEngine& engine, std::uint16_t caption, const std::string& text, TMsgDlgType type) {
   engine.LogAndShowMsg(StepText(caption), text, type);
   return false;
@@ -87,12 +76,16 @@ bool FailLoggedThenShown(TSetupEngine& engine, std::uint16_t caption, const std:
   return false;
 }
 
-// The base folder, entered and created: the user may have typed the installation's own
-// folder name at its end, which the installation appends itself.
-bool EnterBaseFolder(TSetupEngine& engine, const std::string& systemFolderName) {
-  std::string base = WithDriveRoot(engine.Context().Run.InstallPath);
+std::string FolderMeant(const std::string& installPath, const std::string& systemFolderName) {
+  std::string base = WithDriveRoot(installPath);
   if (!systemFolderName.empty() && core::EqualsNoCase(LastFolderName(base), systemFolderName))
     base = ParentFolder(base);
+  return base;
+}
+
+// The base folder, entered and created.
+bool EnterBaseFolder(TSetupEngine& engine, const std::string& systemFolderName) {
+  const std::string base = FolderMeant(engine.Context().Run.InstallPath, systemFolderName);
   if (EnterFolder(base) != TEnterFolder::kEntered)
     return FailWith(engine, IDS_CAPTION_ERROR, StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {base}), mtError);
   engine.Context().Run.InstallPath = platform::GetCurrentFolder();
@@ -128,15 +121,9 @@ bool CheckNewInstallation(TSetupEngine& engine) {
   if (context.InstallRootList.empty() && context.SystemDirList.empty() && context.WorkStationFolder.empty())
     return FailWith(engine, IDS_CAPTION_SETUP_ERROR, StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {installPath}),
                     mtError);
-  // Made absolute, so that the record and the setup copy stay in this folder whatever
-  // the current folder is later.
-  std::string target = installPath;
-  if (!context.InstallRootList.empty()) target = JoinPath(target, root);
-  if (!context.SystemDirList.empty()) target = JoinPath(target, SelectedSystemDir());
-  if (!CreateSystemFolder(engine, target)) return false;
-
-  // Without an InstallRoot the options lie directly in the base folder.
-  SetMainOptionFolders(engine, context.InstallRootList.empty() ? installPath : JoinPath(installPath, root));
+  const TNewInstallationFolders folders = NewInstallationFolders(installPath);
+  if (!CreateSystemFolder(engine, folders.System)) return false;
+  SetMainOptionFolders(engine, folders.Options);
   engine.NextStep = StReadInstallIniExternals;
   return true;
 }
@@ -273,6 +260,30 @@ TEnterFolder EnterFolder(const std::string& folder) {
   platform::ForceDirectories(folder);
   if (!platform::DirectoryExists(folder)) return TEnterFolder::kNotCreated;
   return ChangeFolder(folder) == platform::error::kSuccess ? TEnterFolder::kEntered : TEnterFolder::kNotEntered;
+}
+
+void SetMainOptionFolders(TSetupEngine& engine, const std::string& base) {
+  engine.MainOptionList = engine.NormalMainOptionList.get();
+  engine.CustomMainOptionList.reset();
+  if (!engine.MainOptionList) return;
+  for (std::size_t i = 0; i < engine.MainOptionList->Count(); ++i) {
+    TMainOption& option = *engine.MainOptionList->ItemAs<TMainOption>(i);
+    option.Path = JoinPath(base, option.RootLib);
+  }
+}
+
+std::string BaseFolderMeant(const std::string& installPath) { return FolderMeant(installPath, SelectedInstallRoot()); }
+
+TNewInstallationFolders NewInstallationFolders(const std::string& installPath) {
+  const TLoaderContext& context = CurrentRunContext().Loader;
+  const std::string root = SelectedInstallRoot();
+  // Made absolute, so that the record and the setup copy stay in this folder whatever
+  // the current folder is later.
+  std::string system = installPath;
+  if (!context.InstallRootList.empty()) system = JoinPath(system, root);
+  if (!context.SystemDirList.empty()) system = JoinPath(system, SelectedSystemDir());
+  // Without an InstallRoot the options lie directly in the base folder.
+  return {system, context.InstallRootList.empty() ? installPath : JoinPath(installPath, root)};
 }
 
 bool CheckInstallPath(TSetupEngine& engine) {

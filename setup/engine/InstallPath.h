@@ -15,6 +15,24 @@ class TSetupEngine;
 // unless silent, logged) and leaves NextStep alone.
 bool CheckInstallPath(TSetupEngine& engine);
 
+// The base folder a new installation means by the folder given: a bare drive letter
+// names the drive's root, and the system's own folder name typed at its end is cut off
+// (the installation appends it itself).
+std::string BaseFolderMeant(const std::string& installPath);
+
+// The folders of a new installation in the base folder (InstallPath once entered): the
+// installation folder proper (SystemPath) and the folder the main options' RootLib are
+// joined to.
+struct TNewInstallationFolders {
+  std::string System;
+  std::string Options;
+};
+TNewInstallationFolders NewInstallationFolders(const std::string& installPath);
+
+// Drops the user's copy of the options and gives each main option its folder: base
+// joined with its RootLib.
+void SetMainOptionFolders(TSetupEngine& engine, const std::string& base);
+
 // The installed system at or below start: start itself when its last folder name is
 // one of the system folder names, else the first folder the scan accepts. Empty when
 // nothing was found or the user stopped the scan.

@@ -54,6 +54,12 @@ std::string ProgramCommand(const std::string& path, const std::string& params) {
   return params.empty() ? program : program + " " + params;
 }
 
+void LogInfoLines(TSetupEngine& engine) {
+  for (const std::string& line : engine.InfoLines()) engine.Log(line);
+}
+
+}  // namespace
+
 void ExpandOffered(TExternalProg& program) {
   const TMacroExternalProg self{program.IniFileEntry, program.RegIniPath};
   for (std::string* text : {&program.ProgParams, &program.info1, &program.info2, &program.info3, &program.info4,
@@ -61,11 +67,15 @@ void ExpandOffered(TExternalProg& program) {
     ExpandMacros(nullptr, nullptr, &self, false, *text);
 }
 
-void LogInfoLines(TSetupEngine& engine) {
-  for (const std::string& line : engine.InfoLines()) engine.Log(line);
+TProgramChoice ChooseProgram(const TSetupEngine& engine, const TExternalProg& program) {
+  const TRunState& run = engine.Context().Run;
+  if (engine.Silent && !program.SupportSilentMode()) return TProgramChoice::kNoSilentMode;
+  if (!program.DoRun(run.NetworkInstall, run.TerminalServer)) return TProgramChoice::kNotForThisInstallation;
+  // A program that is neither offered nor run from its disk is started without a test.
+  if ((program.AskRunFromDrive || program.AskUserAccept) && program.isInstalled())
+    return TProgramChoice::kInstalledAlready;
+  return TProgramChoice::kRuns;
 }
-
-}  // namespace
 
 void TExternalRunner::ExecuteRunState(TSetupEngine& engine) {
   // An answer that arrives after the last program was handled finds nothing to do.
@@ -106,23 +116,22 @@ void TExternalRunner::GetProg(TSetupEngine& engine) {
   TExternalProg& program = engine.ExternalProgList[engine.ExtProgIndex];
   ExpandOffered(program);
   engine.Log(program.Describe);
-  const TRunState& run = engine.Context().Run;
-  if (engine.Silent && !program.SupportSilentMode()) {
-    engine.Log("   Not run in a silent installation: " + program.Describe);
-    return Continue(engine, rs_getnextprog);
+  switch (ChooseProgram(engine, program)) {
+    case TProgramChoice::kNoSilentMode:
+      engine.Log("   Not run in a silent installation: " + program.Describe);
+      return Continue(engine, rs_getnextprog);
+    case TProgramChoice::kNotForThisInstallation:
+      return Continue(engine, rs_getnextprog);
+    case TProgramChoice::kInstalledAlready:
+      engine.Log("   Already installed: " + program.Describe);
+      return Continue(engine, rs_getnextprog);
+    case TProgramChoice::kRuns:
+      break;
   }
-  if (!program.DoRun(run.NetworkInstall, run.TerminalServer)) return Continue(engine, rs_getnextprog);
-  if (program.AskRunFromDrive) {
+  if (program.AskRunFromDrive)
     engine.RunExtState = program.AskUserAccept ? rs_ask : rs_ForceRunprog;
-  } else if (program.AskUserAccept) {
+  else if (program.AskUserAccept)
     engine.RunExtState = rs_runprog;
-  } else {
-    return Continue(engine, rs_ForceRunprog);
-  }
-  if (program.isInstalled()) {
-    engine.Log("   Already installed: " + program.Describe);
-    return Continue(engine, rs_getnextprog);
-  }
   if (!program.AskUserAccept) return Continue(engine, rs_ForceRunprog);
   if (!program.info1.empty())
     engine.InfoLines() = {program.Describe, program.info1, program.info2, program.info3, program.info4};

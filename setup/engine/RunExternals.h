@@ -33,6 +33,14 @@ class TExternalRunner {
   bool fDiskMissing = false;
 };
 
+// Whether the machine starts a program, or why it passes it over.
+enum class TProgramChoice { kRuns, kNoSilentMode, kNotForThisInstallation, kInstalledAlready };
+TProgramChoice ChooseProgram(const TSetupEngine& engine, const TExternalProg& program);
+
+// Expands the macros of the texts the machine offers for the program (its parameters,
+// its information lines and its description), as it does before offering it.
+void ExpandOffered(TExternalProg& program);
+
 // The folder a program's media are read from: the first folder named LibName found
 // walking up from start (start itself included); start itself for a setup program that
 // lies beside the running one with its disk file.

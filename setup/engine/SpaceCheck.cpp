@@ -9,10 +9,7 @@
 #include "setup/services/PathUtils.h"
 
 namespace setup {
-namespace {
 
-// The free space of the volume that will hold the folder: a mount inside a drive is a
-// volume of its own, so the nearest existing folder is asked, not the drive's root.
 std::int64_t FreeBytesFor(std::string folder) {
   while (!platform::DirectoryExists(folder)) {
     const std::string parent = FileNamePart(kDirectory, ExcludeTrailingBackslash(folder));
@@ -22,8 +19,6 @@ std::int64_t FreeBytesFor(std::string folder) {
   const auto bytes = platform::GetDiskFreeBytes(folder);
   return bytes ? static_cast<std::int64_t>(*bytes) : -1;
 }
-
-}  // namespace
 
 std::string SubOptionTarget(const TMainOption& option, const TSubOption& subOption) {
   return subOption.LibAlias.empty() ? JoinPath(option.Path, subOption.LibName) : subOption.LibAlias;

@@ -20,6 +20,11 @@ struct TDriveReg {
 // its folder name.
 std::string SubOptionTarget(const TMainOption& option, const TSubOption& subOption);
 
+// The free space of the volume that will hold the folder: a mount inside a drive is a
+// volume of its own, so the nearest existing folder is asked, not the drive's root. -1
+// when it cannot be told.
+std::int64_t FreeBytesFor(std::string folder);
+
 // The selected sub-options' sizes, one entry per target drive in order of first use.
 std::vector<TDriveReg> CollectDriveSizes(const TMainOptionList& options);
 

@@ -192,17 +192,18 @@ void TSetupEngine::DoInstUpd() {
   ExecuteStepIfSilent();
 }
 
+TStepMessage SystemInfoRightsVerdict(const TSetupEngine& engine) {
+  if (engine.InstallMode != 1 && engine.InstallMode != 2) return smNone;
+  const TLoaderContext& loader = engine.Context().Loader;
+  const unsigned rights = engine.InstallMode == 1 ? loader.InstallUserRights : loader.UpdateUserRights;
+  if ((rights & kAdministratorRights) != 0) return IsAdministrator() ? smNone : smSysAdmRightsFailed;
+  if ((rights & kPowerUserRights) != 0) return IsAdministratorOrPowerUser() ? smNone : smSysPowerRightsFailed;
+  return smNone;
+}
+
 void TSetupEngine::DoVerifySystemInfoUserRights() {
   NextStep = stAppRunTest;
-  TStepMessage verdict = smNone;
-  if (InstallMode == 1 || InstallMode == 2) {
-    const unsigned rights = InstallMode == 1 ? Context().Loader.InstallUserRights : Context().Loader.UpdateUserRights;
-    if ((rights & kAdministratorRights) != 0) {
-      if (!IsAdministrator()) verdict = smSysAdmRightsFailed;
-    } else if ((rights & kPowerUserRights) != 0) {
-      if (!IsAdministratorOrPowerUser()) verdict = smSysPowerRightsFailed;
-    }
-  }
+  const TStepMessage verdict = SystemInfoRightsVerdict(*this);
   if (verdict == smNone) return ExecuteStep();
   fStepMessage = verdict;
   if (!Notify(saUpdate, verdict)) {

@@ -239,6 +239,10 @@ class TSetupEngine {
   std::string fStepError;  // the last error message of the current step
 };
 
+// The rights test of stVerifySystemInfoUserRights for the engine's InstallMode: smNone
+// when it passes, else smSysAdmRightsFailed or smSysPowerRightsFailed.
+TStepMessage SystemInfoRightsVerdict(const TSetupEngine& engine);
+
 // The work of this build: every operation whose work is not built yet logs that and
 // fails, so that its step takes the failure path.
 std::unique_ptr<TEngineWork> MakeDefaultEngineWork();

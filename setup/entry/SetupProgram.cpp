@@ -27,13 +27,6 @@ using namespace setupstrings;
 
 std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
 
-// The script's language with its locale override; the plain code when the module of
-// that language is missing from the program's folder.
-void ChooseLanguage(const std::string& programFile) {
-  localisation::SetLanguage(ReadScriptLanguage(true));
-  if (!platform::FileExists(JoinPath(ProgramFolder(programFile), localisation::LanguageModuleName())))
-    localisation::SetLanguage(ReadScriptLanguage(false));
-}
 
 // Messages that reach the interface while nobody can see them go to standard error and,
 // once the engine knows whether it logs, to the log; a language module that cannot be
@@ -141,6 +134,12 @@ bool StartUp(TSetupEngine& engine, const std::string& programFile, const std::ve
 }
 
 }  // namespace
+
+void ChooseLanguage(const std::string& programFile) {
+  localisation::SetLanguage(ReadScriptLanguage(true));
+  if (!platform::FileExists(JoinPath(ProgramFolder(programFile), localisation::LanguageModuleName())))
+    localisation::SetLanguage(ReadScriptLanguage(false));
+}
 
 int RunSetup(const std::string& programFile, const std::vector<std::string>& arguments,
              const std::string& commandLine, const TWizardRunner& wizard) {

@@ -185,6 +185,14 @@ bool TGroupCmdRec::SaveToIniFile(core::MemIniFile* IniFile, std::string_view Sec
       .Ok();
 }
 
+std::vector<std::string> TGroupCmdRec::ShortcutFiles() const {
+  std::vector<std::string> files;
+  for (const TLinkPlace place : PlacesOf(DesktopShortCut))
+    if (const std::string folder = PlaceFolder(place, CommonGroup, GroupName); !folder.empty())
+      files.push_back(JoinPath(folder, LinkName(Title)));
+  return files;
+}
+
 bool TGroupCmdRec::ShellUpdateGroup() {
   switch (Command) {
     case grpRename:
@@ -259,19 +267,14 @@ bool AskUserBeforeUpdateGroups(const TMainOptionList& list) {
   return false;
 }
 
-void UpdateProgramGroups(const TMainOptionList* MainOptionList, const TOptionList& WorkStationGroupCmdList,
-                         TGroupCmdRec* CleanUpGrp, bool NoQuestions, bool UpdateAll) {
-  // One dialog for the whole call, so that a folder the user renames stays renamed for
-  // the next shortcut of that folder.
-  TShortCutDialog dialog;
-  const auto handle = [&](TGroupCmdRec& command) {
-    if (!UpdateAll && !command.ForceCreate) return;
-    const bool asks = command.DesktopShortCut != 3 && command.UserDefine && command.Command == grpCreate;
-    if (!asks || NoQuestions || dialog.Execute(command)) command.UpdateGroup();
-  };
-  const auto handleAll = [&](const TOptionList& list) {
+std::vector<TGroupCmdRec*> GroupCommandsToRun(const TMainOptionList* MainOptionList,
+                                              const TOptionList& WorkStationGroupCmdList, TGroupCmdRec* CleanUpGrp,
+                                              bool UpdateAll) {
+  std::vector<TGroupCmdRec*> commands;
+  const auto addAll = [&](const TOptionList& list) {
     for (std::size_t i = 0; i < list.Count(); ++i)
-      if (TGroupCmdRec* command = list.ItemAs<TGroupCmdRec>(i)) handle(*command);
+      if (TGroupCmdRec* command = list.ItemAs<TGroupCmdRec>(i); command && (UpdateAll || command->ForceCreate))
+        commands.push_back(command);
   };
   switch (CurrentRunContext().Run.RunMode) {
     case rmInstall:
@@ -279,17 +282,29 @@ void UpdateProgramGroups(const TMainOptionList* MainOptionList, const TOptionLis
         for (std::size_t i = 0; i < MainOptionList->Count(); ++i) {
           const TMainOption& option = *MainOptionList->ItemAs<TMainOption>(i);
           if (!IsSelectedState(option.State())) continue;
-          for (std::size_t j = 0; j < option.SubOption.Count(); ++j) handleAll(option.SubOptionAt(j).GroupCmdList);
+          for (std::size_t j = 0; j < option.SubOption.Count(); ++j) addAll(option.SubOptionAt(j).GroupCmdList);
         }
       }
-      if (CleanUpGrp && (UpdateAll || CleanUpGrp->ForceCreate)) CleanUpGrp->UpdateGroup();
+      if (CleanUpGrp && (UpdateAll || CleanUpGrp->ForceCreate)) commands.push_back(CleanUpGrp);
       break;
     case rmWorkStationSetup:
     case rmWorkStationUpdate:
-      handleAll(WorkStationGroupCmdList);
+      addAll(WorkStationGroupCmdList);
       break;
     default:
       break;
+  }
+  return commands;
+}
+
+void UpdateProgramGroups(const TMainOptionList* MainOptionList, const TOptionList& WorkStationGroupCmdList,
+                         TGroupCmdRec* CleanUpGrp, bool NoQuestions, bool UpdateAll) {
+  // One dialog for the whole call, so that a folder the user renames stays renamed for
+  // the next shortcut of that folder.
+  TShortCutDialog dialog;
+  for (TGroupCmdRec* command : GroupCommandsToRun(MainOptionList, WorkStationGroupCmdList, CleanUpGrp, UpdateAll)) {
+    const bool asks = command->DesktopShortCut != 3 && command->UserDefine && command->Command == grpCreate;
+    if (!asks || NoQuestions || dialog.Execute(*command)) command->UpdateGroup();
   }
 }
 

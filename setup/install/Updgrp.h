@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/IniFile.h"
 #include "core/MemIniFile.h"
@@ -55,6 +56,10 @@ class TGroupCmdRec : public TOptionItem {
   // no INI object.
   bool SaveToIniFile(core::MemIniFile* IniFile, std::string_view Section, int Number) const;
 
+  // The shortcut files a creation makes, one per place of the placement, in the
+  // folders for the command's users (a place whose folder cannot be told is left out).
+  std::vector<std::string> ShortcutFiles() const;
+
   // Carries the command out; whether the last part attempted succeeded.
   bool UpdateGroup() { return ShellUpdateGroup(); }
   // Create makes the shortcut in each place of the placement; for all users a place
@@ -76,6 +81,11 @@ bool AskUserBeforeUpdateGroups(const TGroupCmdList& list);
 // Whether a selected sub-option of a selected main option (State 1 or 2 both) has such
 // a command.
 bool AskUserBeforeUpdateGroups(const TMainOptionList& list);
+
+// The group commands UpdateProgramGroups carries out, in its order.
+std::vector<TGroupCmdRec*> GroupCommandsToRun(const TMainOptionList* MainOptionList,
+                                              const TOptionList& WorkStationGroupCmdList, TGroupCmdRec* CleanUpGrp,
+                                              bool UpdateAll);
 
 // Carries out the group commands of an installation: in run mode 0 those of every
 // sub-option of the selected main options, then the clean-up shortcut (when given); in

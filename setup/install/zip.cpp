@@ -217,6 +217,15 @@ std::optional<ArchiveEntry> ReadEntry(zip_t* archive, zip_uint64_t index) {
 // Time stamps of zip entries have a resolution of two seconds.
 platform::FileTime DosResolution(platform::FileTime time) { return time - (((time % 2) + 2) % 2); }
 
+// Whether NewerOnly and UnpackMode let the entry replace what the target holds.
+bool PassesFilters(bool newerOnly, std::int32_t unpackMode, const ArchiveEntry& entry,
+                   const platform::TargetStatus& status) {
+  if (newerOnly && status.IsFile() && DosResolution(status.lastWrite) >= DosResolution(entry.time)) return false;
+  if (unpackMode == 1) return status.IsFile();
+  if (unpackMode == 2) return !status.IsFile();
+  return true;
+}
+
 // The masks that can be parsed: one that cannot matches nothing.
 std::vector<core::FileMask> ParsedMasks(const std::vector<std::string>& masks) {
   std::vector<core::FileMask> parsed;
@@ -562,10 +571,7 @@ bool Unpacker::ReportAttributeFailure(const std::string& fullPath) {
 }
 
 bool Unpacker::PassesFilters(const ArchiveEntry& entry, const platform::TargetStatus& status) const {
-  if (newerOnly_ && status.IsFile() && DosResolution(status.lastWrite) >= DosResolution(entry.time)) return false;
-  if (unpackMode_ == 1) return status.IsFile();
-  if (unpackMode_ == 2) return !status.IsFile();
-  return true;
+  return setup::PassesFilters(newerOnly_, unpackMode_, entry, status);
 }
 
 Decision Unpacker::CheckReadOnly(const ArchiveEntry& entry, const std::string& fullPath,
@@ -776,6 +782,26 @@ TArchiveReport InspectArchive(const std::string& archiveName) {
   ReadEntries(archive.get(), report.Entries, 0, second ? half : report.Entries.size());
   if (helper.joinable()) helper.join();
   return report;
+}
+
+TArchivePlan PlanArchive(const std::string& ArchiveName, const std::vector<std::string>& MaskList, bool NewerOnly,
+                         std::int32_t UnpackMode, const std::string& Folder) {
+  TArchivePlan plan;
+  const ArchivePtr archive = OpenArchive(ArchiveName, &plan.Error);
+  if (!archive) return plan;
+  const std::vector<core::FileMask> masks = ParsedMasks(MaskList);
+  // A folder that does not exist yet holds nothing the filters could keep.
+  std::optional<platform::TargetFolder> target;
+  if (platform::DirectoryExists(Folder)) target.emplace(Folder);
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const std::optional<ArchiveEntry> entry = ReadEntry(archive.get(), static_cast<zip_uint64_t>(i));
+    if (!entry || entry->isFolder || !PathRefusal(*entry).empty() || !MatchesAnyMask(entry->name, masks)) continue;
+    const platform::TargetStatus status = target ? target->Status(entry->name) : platform::TargetStatus{};
+    if (status.error == platform::error::kSuccess && PassesFilters(NewerOnly, UnpackMode, *entry, status))
+      plan.Files.push_back({entry->name, entry->size});
+  }
+  return plan;
 }
 
 void UnpackArchive(const std::string& ArchiveName, const std::vector<std::string>& MaskList, bool NewerOnly,

@@ -39,6 +39,21 @@ struct TArchiveReport {
 // Reads the whole archive, every entry's data with its CRC, and writes nothing.
 TArchiveReport InspectArchive(const std::string& archiveName);
 
+// One file an unpacking would write: its stored name ("\" between folders) and size.
+struct TPlannedFile {
+  std::string Name;
+  std::uint64_t Size = 0;
+};
+struct TArchivePlan {
+  std::string Error;  // empty when the archive's directory could be read
+  std::vector<TPlannedFile> Files;
+};
+// The files UnpackArchive would write into Folder as it stands now: the entries that
+// match the masks, that it does not refuse, and that NewerOnly and UnpackMode let
+// replace what Folder holds (a folder not made yet holds nothing). Writes nothing.
+TArchivePlan PlanArchive(const std::string& ArchiveName, const std::vector<std::string>& MaskList, bool NewerOnly,
+                         std::int32_t UnpackMode, const std::string& Folder);
+
 // How often one entry is tried, and its read-only target checked, before it counts as
 // skipped: a question that keeps being answered with Retry (or not at all) ends.
 inline constexpr int kMaxEntryAttempts = 10;

@@ -232,13 +232,6 @@ class CommandRun {
     return core::Format(Text(id) + "&& (%s)", {RegistryPath(withKey), errorText});
   }
 
-  // The text to write: the value, with the installation folder in portable form.
-  std::string TextToWrite() const {
-    std::string text = cmd_.Value;
-    if (cmd_.EncodeSysDir) EncodeSystemFolder(text);
-    return text;
-  }
-
   // ---- INI form
 
   using IniStep = core::IoResult (CommandRun::*)(core::ProfileIniFile&);
@@ -251,15 +244,9 @@ class CommandRun {
   }
 
   core::IoResult WriteIniKey(core::ProfileIniFile& ini) {
-    if (!cmd_.HasKey) return {};
-    if ((Has(inicmd::kFileExists) || Has(inicmd::kKeyExists)) && !ini.Exists()) return {};
-    if (Has(inicmd::kFileNotExists) && ini.Exists()) return {};
-    const std::string text = TextToWrite();
-    if (Has(inicmd::kKeyExists)) {
-      if (ini.ReadString(cmd_.Section, cmd_.Key, kMissing) == kMissing) return {};
-    } else if (Has(inicmd::kKeyNotExists)) {
-      if (ini.ReadString(cmd_.Section, cmd_.Key, kMissing) != kMissing) return {};
-    } else if (cmd_.Key == "#") {
+    if (!cmd_.WritesGiven(ini.Exists(), ini.Exists() && cmd_.IniKeyPresent(ini))) return {};
+    const std::string text = cmd_.TextToWrite();
+    if (!Has(inicmd::kKeyExists) && !Has(inicmd::kKeyNotExists) && cmd_.Key == "#") {
       int number = 0;
       while (ini.ValueExists(cmd_.Section, std::to_string(number))) ++number;
       cmd_.Key = std::to_string(number);
@@ -314,13 +301,8 @@ class CommandRun {
 
   void WriteRegistryValue(platform::RootKey root) {
     if (!cmd_.HasKey) return;
-    const std::string text = TextToWrite();
-    const bool keyExists = platform::RegistryKeyExists(root, cmd_.Section);
-    if (Has(inicmd::kKeyExists)) {
-      if (!keyExists || !ValueExists(root)) return;
-    } else if (Has(inicmd::kKeyNotExists)) {
-      if (keyExists && ValueExists(root)) return;
-    }
+    const std::string text = cmd_.TextToWrite();
+    if (!cmd_.WritesGiven(true, platform::RegistryKeyExists(root, cmd_.Section) && ValueExists(root))) return;
     Check(platform::RegistryWriteString(root, cmd_.Section, cmd_.Key, text));
     report_.Log("REG: " + cmd_.Section + " , " + cmd_.Key + " = " + text);
   }
@@ -423,24 +405,58 @@ std::optional<DefinitionKind> DefinitionOf(std::uint32_t option) {
 }  // namespace
 
 void TIniFileCmd::Execute(bool Silent, bool doLog, const std::string& LogFileName) {
-  const TRunState& run = CurrentRunContext().Run;
-  if ((Option & inicmd::kNet) && !run.NetworkInstall) return;
-  if ((Option & inicmd::kNoNet) && run.NetworkInstall) return;
-  if ((Option & inicmd::kTs) && !run.TerminalServer) return;
-  if ((Option & inicmd::kNoTs) && run.TerminalServer) return;
-
+  if (!RunsHere() || Define(Silent, doLog, LogFileName) || !ConditionHolds()) return;
   const CommandReport report(Silent, doLog, LogFileName);
-  CommandRun commandRun(*this, report);
-  if (const auto definition = DefinitionOf(Option)) return commandRun.Define(*definition);
+  CommandRun(*this, report).Act();
+}
 
-  if (Option & inicmd::kIf) {
-    if (!VariableExists(varname)) return;
-    if (VarTest == "=" && !core::EqualsNoCase(GetVariable(varname), VarValue)) return;
+bool TIniFileCmd::RunsHere() const {
+  const TRunState& run = CurrentRunContext().Run;
+  if ((Option & inicmd::kNet) && !run.NetworkInstall) return false;
+  if ((Option & inicmd::kNoNet) && run.NetworkInstall) return false;
+  if ((Option & inicmd::kTs) && !run.TerminalServer) return false;
+  if ((Option & inicmd::kNoTs) && run.TerminalServer) return false;
+  return true;
+}
+
+bool TIniFileCmd::Define(bool Silent, bool doLog, const std::string& LogFileName) {
+  const auto definition = DefinitionOf(Option);
+  if (!definition) return false;
+  const CommandReport report(Silent, doLog, LogFileName);
+  CommandRun(*this, report).Define(*definition);
+  return true;
+}
+
+bool TIniFileCmd::ConditionHolds() const {
+  if ((Option & inicmd::kIf) != 0) {
+    if (!VariableExists(varname)) return false;
+    if (VarTest == "=" && !core::EqualsNoCase(GetVariable(varname), VarValue)) return false;
   }
-  if (Option & inicmd::kIfNot) {
-    if (VarTest.empty() ? VariableExists(varname) : core::EqualsNoCase(GetVariable(varname), VarValue)) return;
+  if ((Option & inicmd::kIfNot) != 0)
+    return !(VarTest.empty() ? VariableExists(varname) : core::EqualsNoCase(GetVariable(varname), VarValue));
+  return true;
+}
+
+bool TIniFileCmd::WritesGiven(bool fileExists, bool keyPresent) const {
+  if (!HasKey) return false;
+  // The file tests are the INI form's; the registry form has no file.
+  if (CmdType == itIniFile) {
+    if ((Option & (inicmd::kFileExists | inicmd::kKeyExists)) != 0 && !fileExists) return false;
+    if ((Option & inicmd::kFileNotExists) != 0 && fileExists) return false;
   }
-  commandRun.Act();
+  if ((Option & inicmd::kKeyExists) != 0) return keyPresent;
+  if ((Option & inicmd::kKeyNotExists) != 0) return !keyPresent;
+  return true;
+}
+
+bool TIniFileCmd::IniKeyPresent(const core::IniFile& ini) const {
+  return ini.ReadString(Section, Key, kMissing) != kMissing;
+}
+
+std::string TIniFileCmd::TextToWrite() const {
+  std::string text = Value;
+  if (EncodeSysDir) EncodeSystemFolder(text);
+  return text;
 }
 
 }  // namespace setup

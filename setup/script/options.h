@@ -315,6 +315,22 @@ class TIniFileCmd : public TOptionItem {
   // Carries the command out. Failures are shown (unless silent) and logged, never
   // passed on: the next command runs.
   void Execute(bool Silent, bool doLog, const std::string& LogFileName);
+  // The parts of Execute, in its order. Whether the network and terminal-server tags let
+  // the command run in this installation.
+  bool RunsHere() const;
+  // A definition reads its value and sets its variable (failures reported as Execute
+  // does); false, doing nothing, for any other command.
+  bool Define(bool Silent, bool doLog, const std::string& LogFileName);
+  // Whether the "<IF ...>" and "<IFNOT ...>" conditions hold for the variables now.
+  bool ConditionHolds() const;
+  // Whether a write (neither rename nor deletion) happens, given whether its INI file
+  // exists and whether the key (for the registry: the key and its value) is present.
+  bool WritesGiven(bool fileExists, bool keyPresent) const;
+  // Whether the INI file holds the command's key as the key tests see it.
+  bool IniKeyPresent(const core::IniFile& ini) const;
+  // The text a write stores: the value, with the installation folder as "%SYSDIR%" when
+  // the command encodes it.
+  std::string TextToWrite() const;
   // The registry root the target names; raises EUnknownRegistryRootKey for any other
   // name, and gives none for a root the system does not offer.
   std::optional<platform::RootKey> RootKey() const;

@@ -78,7 +78,8 @@ platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpI
   // registration the clean-up does not know of (a failed save shows when the record is
   // closed). The text is expanded only on its way into the registry.
   const std::string unexpanded = UninstallString;
-  UninstallString = RunnableCommand(expand(unexpanded));
+  const std::vector<std::pair<std::string, std::string>> values = RegisteredValues(expand);
+  UninstallString = values.back().second;
   note();
   const platform::ErrorCode made = platform::RegistryCreateKey(RootKey::kLocalMachine, path);
   if (made != platform::error::kSuccess) {
@@ -87,14 +88,17 @@ platform::ErrorCode TUnInstallInfo::RegisterUninstall(core::MemIniFile* CleanUpI
     return made;
   }
   platform::ErrorCode written = platform::error::kSuccess;
-  const auto write = [&](const char* name, const std::string& value) {
+  for (const auto& [name, value] : values)
     if (written == platform::error::kSuccess)
       written = platform::RegistryWriteString(RootKey::kLocalMachine, path, name, value);
-  };
-  write("DisplayName", DisplayName);
-  write("Publisher", Publisher);
-  write("Uninstallstring", UninstallString);
   return written;
+}
+
+std::vector<std::pair<std::string, std::string>> TUnInstallInfo::RegisteredValues(const MacroExpander& expand) const {
+  // The uninstall string last: the registration takes it from there.
+  return {{"DisplayName", DisplayName},
+          {"Publisher", Publisher},
+          {"Uninstallstring", RunnableCommand(expand(UninstallString))}};
 }
 
 namespace {

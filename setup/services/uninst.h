@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/IniFile.h"
@@ -49,6 +50,8 @@ struct TUnInstallInfo {
   // record is saved, whatever the registry then does. Returns the error of a failed
   // value write.
   platform::ErrorCode RegisterUninstall(core::MemIniFile* CleanUpIni, const MacroExpander& expand);
+  // The values RegisterUninstall writes, by name, in its order.
+  std::vector<std::pair<std::string, std::string>> RegisteredValues(const MacroExpander& expand) const;
 };
 
 // Where the system's list of installed programs keeps an entry: the path below

@@ -1,6 +1,7 @@
 // The setup-check program on small media made by the test: each kind of fault in a
 // script or its archives gives its finding at its line, and the demo media none.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -199,18 +200,40 @@ TEST(SetupCheckRoundTrip, DemoLeavesOnlyWhatStaysByDesign) {
             std::vector<std::string>{"  stays: drive_c\\Program Files\\Common Files\\Norvane\\shared.dll"});
 }
 
-TEST(SetupCheckRoundTrip, AFileTheCleanUpLeavesIsNamed) {
-  testsupport::TempState state;
+// A product whose command writes a file its clean-up does not know of.
+void MakeLeakyMedia(const testsupport::TempState& state) {
   state.WriteNative("media/setup.ini", Script({"[System Info]", "Name=Leaky", "InstallRoot=Leaky", "[IMainOption1]",
                                                "Caption=Main", "[ISubOption1.1]", "Caption=Files", "Selected=1",
                                                "PackFile=files.zip", "[IIniFiles1.1]", "UpdateFirst=0",
                                                "C:\\EXTRA.INI,Section,Key=1"}));
   testsupport::MakeArchive(state.Native("media/files.zip"), kFiles);
+}
+
+TEST(SetupCheckRoundTrip, AFileTheCleanUpLeavesIsNamed) {
+  testsupport::TempState state;
+  MakeLeakyMedia(state);
 
   const Outcome outcome = RunCheck(state, {"--round-trip", state.Native("media")});
 
   EXPECT_EQ(outcome.exitCode, 2) << ::testing::PrintToString(outcome.lines);
   EXPECT_EQ(Group(outcome.lines, "files"), std::vector<std::string>{"  stays: drive_c\\EXTRA.INI"});
+}
+
+TEST(SetupCheckRoundTrip, JsonGivesOneObjectPerDifference) {
+  testsupport::TempState state;
+  MakeLeakyMedia(state);
+
+  const Outcome outcome = RunCheck(state, {"--round-trip", "--json", state.Native("media")});
+
+  EXPECT_EQ(outcome.exitCode, 2);
+  std::vector<nlohmann::json> files;
+  for (const std::string& line : outcome.lines) {
+    const nlohmann::json difference = nlohmann::json::parse(line);
+    EXPECT_TRUE(difference.contains("change") && difference.contains("name")) << line;
+    if (difference["group"] == "files") files.push_back(difference);
+  }
+  const nlohmann::json extra = {{"group", "files"}, {"change", "stays"}, {"name", "drive_c\\EXTRA.INI"}};
+  EXPECT_EQ(files, std::vector<nlohmann::json>{extra});
 }
 
 TEST(SetupCheck, JsonGivesOneObjectPerFinding) {
