@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# Cross-builds the third-party libraries of the Windows build (mingw-w64, static) from
+# Debian's own source packages into a prefix in a cache outside the repository, writes
+# <prefix>/norvane-win.cmake with the hints the product's CMake needs, and prints the
+# prefix as its last line. The prefix is named after the source versions, the compilers
+# and this script, so a second run with the same ones builds nothing.
+#
+# Environment: NORVANE_WIN_CACHE, the cache folder (default ~/.cache/norvane-win).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+target=x86_64-w64-mingw32
+sysroot=/usr/$target
+cache=${NORVANE_WIN_CACHE:-$HOME/.cache/norvane-win}
+# In build order: libxlsxwriter and FLTK find the zlib of the sysroot, nothing needs another.
+source_packages=(libzip libxlsxwriter pugixml fltk1.3 mdbtools googletest)
+toolchain_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+                    libz-mingw-w64-dev)
+
+install_packages() {
+  # mdbtools' configure is regenerated when its source comes without one.
+  "$repo/scripts/install-deps.sh" "${toolchain_packages[@]}" dpkg-dev \
+    autoconf automake libtool gettext autoconf-archive
+}
+
+# apt through a configuration of our own: the machine's Debian archive entries as source
+# entries, with lists and downloads kept in the cache. The machine's configuration is
+# only read.
+apt_dir=$cache/apt
+apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+             -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
+             -o APT::Sandbox::User="$(id -un)")
+
+set_up_source_archive() {
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  # shellcheck disable=SC2016 # apt's own placeholders
+  apt-get indextargets --format '$(TARGET_OF) $(ORIGIN) $(REPO_URI) $(RELEASE) $(COMPONENT)' |
+    awk '$1 == "deb" && $2 == "Debian" { print "deb-src", $3, $4, $5 }' | sort -u \
+    > "$apt_dir/sources.list.d/debian-src.list"
+  if [[ ! -s $apt_dir/sources.list.d/debian-src.list ]]; then
+    echo "windows-deps: the machine's apt configuration names no Debian archive" >&2
+    exit 1
+  fi
+  apt-get "${apt_options[@]}" -qq update
+}
+
+# The version `apt-get source` fetches, read from the name of its .dsc file.
+source_version() {
+  apt-get "${apt_options[@]}" source --print-uris "$1" 2>/dev/null |
+    sed -n "s/^'[^']*' ${1//./\\.}_\(.*\)\.dsc .*/\1/p"
+}
+
+# The steps of a build are chained with &&: a build runs as the condition of an if, where
+# errexit does not apply.
+
+# Downloads and unpacks a source package (Debian's patches applied) into $work/<package>/tree.
+fetch_source() {
+  rm -rf "${work:?}/$1"
+  mkdir -p "$work/$1"
+  (cd "$work/$1" && apt-get "${apt_options[@]}" -q source --download-only "$1" &&
+     dpkg-source -x ./*.dsc tree)
+}
+
+write_toolchain() {
+  cat > "$work/toolchain.cmake" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $target-gcc-posix)
+set(CMAKE_CXX_COMPILER $target-g++-posix)
+set(CMAKE_RC_COMPILER $target-windres)
+set(CMAKE_FIND_ROOT_PATH $sysroot $prefix)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+}
+
+# The sysroot holds zlib's import library beside its archive; the libraries link the archive.
+zlib_options=(-DZLIB_LIBRARY="$sysroot/lib/libz.a" -DZLIB_INCLUDE_DIR="$sysroot/include")
+
+cmake_install() {
+  local source=$1
+  shift
+  cmake -S "$source" -B "$source/build-windows" -G Ninja --toolchain "$work/toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
+    cmake --build "$source/build-windows" -j "$(nproc)" &&
+    cmake --install "$source/build-windows"
+}
+
+build_libzip() {
+  cmake_install "$1" "${zlib_options[@]}" -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF \
+    -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF \
+    -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF \
+    -DBUILD_DOC=OFF
+}
+
+build_libxlsxwriter() {
+  cmake_install "$1" "${zlib_options[@]}" -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF \
+    -DBUILD_EXAMPLES=OFF
+}
+
+build_pugixml() {
+  cmake_install "$1" -DPUGIXML_BUILD_TESTS=OFF
+}
+
+# FLTK's own copies of libjpeg and libpng; zlib from the sysroot, so one zlib is linked.
+build_fltk1.3() {
+  cmake_install "$1" "${zlib_options[@]}" -DOPTION_BUILD_SHARED_LIBS=OFF -DFLTK_BUILD_TEST=OFF \
+    -DOPTION_BUILD_EXAMPLES=OFF -DOPTION_USE_GL=OFF -DOPTION_USE_SYSTEM_ZLIB=ON \
+    -DOPTION_USE_SYSTEM_LIBJPEG=OFF -DOPTION_USE_SYSTEM_LIBPNG=OFF \
+    -DOPTION_BUILD_HTML_DOCUMENTATION=OFF -DOPTION_BUILD_PDF_DOCUMENTATION=OFF
+}
+
+# Only the library, with mdbtools' stand-in for GLib; its own -Werror is dropped, as its
+# warnings under this compiler are not ours to fix. Runs in the build's subshell: it changes
+# folder.
+build_mdbtools() {
+  cd "$1" &&
+    { [[ -x configure ]] || autoreconf -fi; } &&
+    ./configure --host="$target" --prefix="$prefix" --disable-shared --enable-static \
+      --disable-glib --disable-iconv --disable-man --without-bash-completion-dir \
+      CC="$target-gcc-posix" CXX="$target-g++-posix" &&
+    make -C src/libmdb -j "$(nproc)" CFLAGS=-O2 install &&
+    make -C include install &&
+    install -D -m 644 libmdb.pc "$prefix/lib/pkgconfig/libmdb.pc"
+}
+
+build_googletest() {
+  cmake_install "$1" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+}
+
+# One tiny program per library that must compile and link against the prefix as the
+# product will: through the library's pkg-config file, and fltk-config for FLTK.
+declare -A check_module=(
+  [libzip]=libzip [libxlsxwriter]=xlsxwriter [pugixml]=pugixml [mdbtools]=libmdb
+  [googletest]=gmock_main
+)
+declare -A check_program=(
+  [libzip]='#include <zip.h>
+int main() { zip_error_t error; zip_error_init(&error); zip_source_t *s = zip_source_buffer_create(nullptr, 0, 0, &error); return zip_open_from_source(s, ZIP_RDONLY, &error) != nullptr; }'
+  [libxlsxwriter]='#include <xlsxwriter.h>
+int main() { lxw_workbook *book = workbook_new("check.xlsx"); workbook_add_worksheet(book, nullptr); return workbook_close(book); }'
+  [pugixml]='#include <pugixml.hpp>
+int main() { pugi::xml_document document; return !document.load_string("<a/>"); }'
+  [fltk1.3]='#include <FL/Fl_Window.H>
+#include <FL/Fl_PNG_Image.H>
+int main() { Fl_Window window(10, 10); Fl_PNG_Image image("check.png"); return image.w(); }'
+  [mdbtools]='#include <mdbtools.h>
+int main() { return mdb_open("check.mdb", MDB_NOFLAGS) != nullptr; }'
+  [googletest]='#include <gmock/gmock.h>
+TEST(Check, Links) { EXPECT_THAT(1, testing::Eq(1)); }'
+)
+
+check_links() {
+  local package=$1 text
+  local -a flags
+  if [[ $package == fltk1.3 ]]; then
+    text="$("$prefix/bin/fltk-config" --use-images --cxxflags) $("$prefix/bin/fltk-config" --use-images --ldstaticflags)"
+  else
+    text=$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$sysroot/lib/pkgconfig" \
+             pkg-config --static --cflags --libs "${check_module[$package]}")
+  fi
+  read -ra flags <<< "$text"
+  mkdir -p "$work/check" &&
+    printf '%s\n' "${check_program[$package]}" > "$work/check/$package.cpp" &&
+    "$target-g++-posix" -std=c++20 -static -o "$work/check/$package.exe" "$work/check/$package.cpp" \
+      "${flags[@]}"
+}
+
+write_hints() {
+  cat > "$prefix/norvane-win.cmake" <<EOF
+# Where the Windows build finds its third-party libraries, cross-built into this folder
+# from Debian's source packages. Include it from the toolchain file, or name it in
+# CMAKE_PROJECT_INCLUDE_BEFORE.
+set(NORVANE_WIN_PREFIX "$prefix")
+list(PREPEND CMAKE_PREFIX_PATH "$prefix")
+list(APPEND CMAKE_FIND_ROOT_PATH "$prefix" "$sysroot")
+list(APPEND CMAKE_INCLUDE_PATH "$prefix/include")
+list(APPEND CMAKE_LIBRARY_PATH "$prefix/lib")
+# libzip, libmdb, xlsxwriter, pugixml and gtest through pkg-config, never the host's.
+set(ENV{PKG_CONFIG_LIBDIR} "$prefix/lib/pkgconfig:$sysroot/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(FLTK_CONFIG "$prefix/bin/fltk-config" CACHE FILEPATH "fltk-config of the Windows FLTK")
+# The sysroot also holds zlib's import library: a static program links the archive.
+set(ZLIB_LIBRARY "$sysroot/lib/libz.a" CACHE FILEPATH "static zlib")
+set(ZLIB_INCLUDE_DIR "$sysroot/include" CACHE PATH "zlib headers")
+# Header-only libraries come from their Debian packages.
+set(nlohmann_json_DIR "/usr/share/cmake/nlohmann_json" CACHE PATH "nlohmann_json package")
+EOF
+}
+
+install_packages
+set_up_source_archive
+
+declare -A version
+key_text=$(dpkg-query -W "${toolchain_packages[@]}")$'\n'$(sha256sum < "${BASH_SOURCE[0]}")
+for package in "${source_packages[@]}"; do
+  version[$package]=$(source_version "$package")
+  if [[ -z ${version[$package]} ]]; then
+    echo "windows-deps: the Debian archive has no source package $package" >&2
+    exit 1
+  fi
+  key_text+=$'\n'"$package ${version[$package]}"
+done
+key=$(sha256sum <<< "$key_text" | cut -c1-16)
+prefix=$cache/$key
+work=$cache/work-$key
+stamps=$prefix/share/norvane-win/built
+logs=$prefix/share/norvane-win/logs
+
+mkdir -p "$stamps" "$logs"
+exec 9> "$cache/$key.lock"
+flock 9
+printf '%s\n' "$key_text" > "$prefix/share/norvane-win/key.txt"
+
+built_now=()
+failed=()
+for package in "${source_packages[@]}"; do
+  [[ -e $stamps/$package ]] && continue
+  [[ -e $work/toolchain.cmake ]] || { mkdir -p "$work"; write_toolchain; }
+  echo "windows-deps: building $package ${version[$package]}"
+  if (fetch_source "$package" && "build_$package" "$work/$package/tree") > "$logs/$package.log" 2>&1; then
+    echo "${version[$package]}" > "$stamps/$package"
+    built_now+=("$package")
+  else
+    failed+=("$package")
+    echo "windows-deps: $package was not built; the end of $logs/$package.log:" >&2
+    tail -n 5 "$logs/$package.log" | sed 's/^/    /' >&2
+  fi
+done
+
+write_hints
+for package in "${built_now[@]}"; do
+  if ! check_links "$package" > "$logs/$package-check.log" 2>&1; then
+    failed+=("$package")
+    rm -f "$stamps/$package"
+    echo "windows-deps: a program using $package does not link; see $logs/$package-check.log" >&2
+  fi
+done
+((${#failed[@]})) || rm -rf "$work"
+
+for package in "${source_packages[@]}"; do
+  if [[ -e $stamps/$package ]]; then
+    echo "windows-deps: $package ${version[$package]}: built"
+  else
+    echo "windows-deps: $package ${version[$package]}: NOT built"
+  fi
+done
+echo "$prefix"
+((${#failed[@]} == 0))
