@@ -130,42 +130,31 @@ build_googletest() {
   cmake_install "$1" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 }
 
-# One tiny program per library that must compile and link against the prefix as the
-# product will: through the library's pkg-config file, and fltk-config for FLTK.
-declare -A check_module=(
-  [libzip]=libzip [libxlsxwriter]=xlsxwriter [pugixml]=pugixml [mdbtools]=libmdb
-  [googletest]=gmock_main
-)
-declare -A check_program=(
-  [libzip]='#include <zip.h>
-int main() { zip_error_t error; zip_error_init(&error); zip_source_t *s = zip_source_buffer_create(nullptr, 0, 0, &error); return zip_open_from_source(s, ZIP_RDONLY, &error) != nullptr; }'
-  [libxlsxwriter]='#include <xlsxwriter.h>
-int main() { lxw_workbook *book = workbook_new("check.xlsx"); workbook_add_worksheet(book, nullptr); return workbook_close(book); }'
-  [pugixml]='#include <pugixml.hpp>
-int main() { pugi::xml_document document; return !document.load_string("<a/>"); }'
-  [fltk1.3]='#include <FL/Fl_Window.H>
-#include <FL/Fl_PNG_Image.H>
-int main() { Fl_Window window(10, 10); Fl_PNG_Image image("check.png"); return image.w(); }'
-  [mdbtools]='#include <mdbtools.h>
-int main() { return mdb_open("check.mdb", MDB_NOFLAGS) != nullptr; }'
-  [googletest]='#include <gmock/gmock.h>
-TEST(Check, Links) { EXPECT_THAT(1, testing::Eq(1)); }'
-)
-
+# Compiles and links a small program for each library built now and for nlohmann_json, found
+# through norvane-win.cmake as the product finds them; prints the packages whose program
+# was not made.
 check_links() {
-  local package=$1 text
-  local -a flags
-  if [[ $package == fltk1.3 ]]; then
-    text="$("$prefix/bin/fltk-config" --use-images --cxxflags) $("$prefix/bin/fltk-config" --use-images --ldstaticflags)"
-  else
-    text=$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$sysroot/lib/pkgconfig" \
-             pkg-config --static --cflags --libs "${check_module[$package]}")
-  fi
-  read -ra flags <<< "$text"
-  mkdir -p "$work/check" &&
-    printf '%s\n' "${check_program[$package]}" > "$work/check/$package.cpp" &&
-    "$target-g++-posix" -std=c++20 -static -o "$work/check/$package.exe" "$work/check/$package.cpp" \
-      "${flags[@]}"
+  local check=$work/check package
+  rm -rf "$check"
+  local IFS=';'
+  cmake -S "$repo/scripts/windows-deps-check" -B "$check" -G Ninja --toolchain "$work/toolchain.cmake" \
+    -DCMAKE_PROJECT_INCLUDE_BEFORE="$prefix/norvane-win.cmake" -DNORVANE_WIN_LIBRARIES="$*" \
+    > "$logs/check.log" 2>&1 &&
+    cmake --build "$check" -- -k 0 >> "$logs/check.log" 2>&1
+  for package in "$@" nlohmann_json; do
+    [[ -e $check/check_$package.exe ]] || echo "$package"
+  done
+}
+
+# The prefix also offers what the libraries and the product take from Debian's packages
+# unbuilt: zlib's archive (so that a search for -lz finds the archive, never the import
+# library beside it in the sysroot) and the header-only nlohmann_json, whose package files
+# would otherwise point a search at the host's /usr/include.
+link_debian_parts() {
+  mkdir -p "$prefix/lib" "$prefix/include" "$prefix/share/cmake"
+  ln -sfn "$sysroot/lib/libz.a" "$prefix/lib/libz.a"
+  ln -sfn /usr/include/nlohmann "$prefix/include/nlohmann"
+  ln -sfn /usr/share/cmake/nlohmann_json "$prefix/share/cmake/nlohmann_json"
 }
 
 write_hints() {
@@ -182,11 +171,9 @@ list(APPEND CMAKE_LIBRARY_PATH "$prefix/lib")
 set(ENV{PKG_CONFIG_LIBDIR} "$prefix/lib/pkgconfig:$sysroot/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(FLTK_CONFIG "$prefix/bin/fltk-config" CACHE FILEPATH "fltk-config of the Windows FLTK")
-# The sysroot also holds zlib's import library: a static program links the archive.
+# The sysroot also holds zlib's import library: programs link the archive.
 set(ZLIB_LIBRARY "$sysroot/lib/libz.a" CACHE FILEPATH "static zlib")
 set(ZLIB_INCLUDE_DIR "$sysroot/include" CACHE PATH "zlib headers")
-# Header-only libraries come from their Debian packages.
-set(nlohmann_json_DIR "/usr/share/cmake/nlohmann_json" CACHE PATH "nlohmann_json package")
 EOF
 }
 
@@ -230,15 +217,16 @@ for package in "${source_packages[@]}"; do
   fi
 done
 
+link_debian_parts
 write_hints
-for package in "${built_now[@]}"; do
-  if ! check_links "$package" > "$logs/$package-check.log" 2>&1; then
+if ((${#built_now[@]})); then
+  for package in $(check_links "${built_now[@]}"); do
     failed+=("$package")
     rm -f "$stamps/$package"
-    echo "windows-deps: a program using $package does not link; see $logs/$package-check.log" >&2
-  fi
-done
-((${#failed[@]})) || rm -rf "$work"
+    echo "windows-deps: a program using $package does not link; see $logs/check.log" >&2
+  done
+fi
+rm -rf "$work"
 
 for package in "${source_packages[@]}"; do
   if [[ -e $stamps/$package ]]; then
