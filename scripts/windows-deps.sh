@@ -3,7 +3,7 @@
 # Debian's own source packages into a prefix in a cache outside the repository, writes
 # <prefix>/norvane-win.cmake with the hints the product's CMake needs, and prints the
 # prefix as its last line. The prefix is named after the source versions, the compilers
-# and this script, so a second run with the same ones builds nothing.
+# and the build recipe, so a second run with the same ones builds nothing.
 #
 # Environment: NORVANE_WIN_CACHE, the cache folder (default ~/.cache/norvane-win).
 set -euo pipefail
@@ -31,23 +31,29 @@ apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_di
              -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache"
              -o APT::Sandbox::User="$(id -un)")
 
+# The lists are refreshed once a day, and at once when the machine's archive entries change,
+# so that a run with everything built needs no network.
 set_up_source_archive() {
+  local list=$apt_dir/sources.list.d/debian-src.list entries
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   # shellcheck disable=SC2016 # apt's own placeholders
-  apt-get indextargets --format '$(TARGET_OF) $(ORIGIN) $(REPO_URI) $(RELEASE) $(COMPONENT)' |
-    awk '$1 == "deb" && $2 == "Debian" { print "deb-src", $3, $4, $5 }' | sort -u \
-    > "$apt_dir/sources.list.d/debian-src.list"
-  if [[ ! -s $apt_dir/sources.list.d/debian-src.list ]]; then
+  entries=$(apt-get indextargets --format '$(TARGET_OF) $(ORIGIN) $(REPO_URI) $(RELEASE) $(COMPONENT)' |
+              awk '$1 == "deb" && $2 == "Debian" { print "deb-src", $3, $4, $5 }' | sort -u)
+  if [[ -z $entries ]]; then
     echo "windows-deps: the machine's apt configuration names no Debian archive" >&2
     exit 1
   fi
-  apt-get "${apt_options[@]}" -qq update
+  if [[ $entries != "$(cat "$list" 2>/dev/null)" || -z $(find "$apt_dir/updated" -mmin -1440 2>/dev/null) ]]; then
+    printf '%s\n' "$entries" > "$list"
+    apt-get "${apt_options[@]}" -qq update
+    touch "$apt_dir/updated"
+  fi
 }
 
-# The version `apt-get source` fetches, read from the name of its .dsc file.
-source_version() {
-  apt-get "${apt_options[@]}" source --print-uris "$1" 2>/dev/null |
-    sed -n "s/^'[^']*' ${1//./\\.}_\(.*\)\.dsc .*/\1/p"
+# "package version" for each source package, as `apt-get source` would fetch them.
+source_versions() {
+  apt-get "${apt_options[@]}" source --print-uris "${source_packages[@]}" 2>/dev/null |
+    sed -n "s/^'[^']*' \([^_ ]*\)_\([^ ]*\)\.dsc .*/\1 \2/p"
 }
 
 # The steps of a build are chained with &&: a build runs as the condition of an if, where
@@ -181,11 +187,17 @@ install_packages
 set_up_source_archive
 
 declare -A version
-key_text=$(dpkg-query -W "${toolchain_packages[@]}")$'\n'$(sha256sum < "${BASH_SOURCE[0]}")
+while read -r package source_version; do
+  version[$package]=$source_version
+done < <(source_versions)
+# The recipe is the build functions as bash holds them, without comments: editing a comment
+# rebuilds nothing.
+recipe=$(declare -f fetch_source write_toolchain cmake_install "${source_packages[@]/#/build_}"
+         declare -p zlib_options)
+key_text=$(dpkg-query -W "${toolchain_packages[@]}")$'\n'"recipe $(sha256sum <<< "$recipe" | cut -c1-16)"
 for package in "${source_packages[@]}"; do
-  version[$package]=$(source_version "$package")
-  if [[ -z ${version[$package]} ]]; then
-    echo "windows-deps: the Debian archive has no source package $package" >&2
+  if [[ -z ${version[$package]:-} ]]; then
+    echo "windows-deps: no version of the source package $package is found in the Debian archive" >&2
     exit 1
   fi
   key_text+=$'\n'"$package ${version[$package]}"
