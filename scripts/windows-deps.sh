@@ -11,7 +11,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 target=x86_64-w64-mingw32
 sysroot=/usr/$target
-cache=${NORVANE_WIN_CACHE:-$HOME/.cache/norvane-win}
+cache=$(realpath -m "${NORVANE_WIN_CACHE:-$HOME/.cache/norvane-win}")
 # In build order: libxlsxwriter and FLTK find the zlib of the sysroot, nothing needs another.
 source_packages=(libzip libxlsxwriter pugixml fltk1.3 mdbtools googletest)
 toolchain_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
@@ -184,6 +184,10 @@ EOF
 }
 
 install_packages
+# One run at a time per cache: apt does not wait for its lists' lock, and a prefix is built once.
+mkdir -p "$cache"
+exec 9> "$cache/lock"
+flock 9
 set_up_source_archive
 
 declare -A version
@@ -209,8 +213,6 @@ stamps=$prefix/share/norvane-win/built
 logs=$prefix/share/norvane-win/logs
 
 mkdir -p "$stamps" "$logs"
-exec 9> "$cache/$key.lock"
-flock 9
 printf '%s\n' "$key_text" > "$prefix/share/norvane-win/key.txt"
 
 built_now=()
