@@ -173,7 +173,7 @@ list(PREPEND CMAKE_PREFIX_PATH "$prefix")
 list(APPEND CMAKE_FIND_ROOT_PATH "$prefix" "$sysroot")
 list(APPEND CMAKE_INCLUDE_PATH "$prefix/include")
 list(APPEND CMAKE_LIBRARY_PATH "$prefix/lib")
-# libzip, libmdb, xlsxwriter, pugixml and gtest through pkg-config, never the host's.
+# pkg-config files (libzip, libmdb, xlsxwriter) from here and the sysroot, never the host's.
 set(ENV{PKG_CONFIG_LIBDIR} "$prefix/lib/pkgconfig:$sysroot/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(FLTK_CONFIG "$prefix/bin/fltk-config" CACHE FILEPATH "fltk-config of the Windows FLTK")
