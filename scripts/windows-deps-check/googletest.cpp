@@ -1,0 +1,5 @@
+#include <gmock/gmock.h>
+
+TEST(Check, Links) {
+  EXPECT_THAT(1, testing::Eq(1));
+}

@@ -1,0 +1,6 @@
+#include <mdbtools.h>
+
+int main() {
+  MdbHandle *database = mdb_open("check.mdb", MDB_NOFLAGS);
+  return database != nullptr;
+}
