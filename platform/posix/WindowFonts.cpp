@@ -25,7 +25,10 @@ constexpr char kBoldTahomaFromOutlines[] = R"(<?xml version="1.0"?>
 
 void RegisterWindowFonts() {
   static const bool registered = [] {
-    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>("/usr/share/wine/fonts"));
+    // Only the two files the windows name: the folder holds sixty more, and fontconfig
+    // keeps no cache of it, so adding the folder would read every one at each start.
+    for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+      FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file));
     FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kBoldTahomaFromOutlines),
                                    FcTrue);
     return true;
