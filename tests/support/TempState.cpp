@@ -1,13 +1,14 @@
 #include "tests/support/TempState.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/Environment.h"
 #include "platform/System.h"
 
 namespace testsupport {
@@ -21,22 +22,25 @@ constexpr const char* kLeakingVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME",
                                              "XDG_DOCUMENTS_DIR"};
 
 std::optional<std::string> Variable(const std::string& name) {
-  const char* value = ::getenv(name.c_str());
+  const char* value = std::getenv(name.c_str());
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 void Assign(const std::string& name, const std::optional<std::string>& value) {
-  if (value)
-    ::setenv(name.c_str(), value->c_str(), 1);
-  else
-    ::unsetenv(name.c_str());
+  platform::SetEnvironmentVariable(name, value);
 }
 
+// A new folder of its own in the system's temporary folder, never one that exists.
 std::string MakeTemporaryFolder() {
-  const char* base = ::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/norvane-test-XXXXXX";
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  return pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path folder = fs::temp_directory_path() / ("norvane-test-" + std::to_string(random()));
+    if (fs::create_directory(folder)) {
+      fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+      return folder.string();
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
 }
 
 }  // namespace
@@ -44,14 +48,14 @@ std::string MakeTemporaryFolder() {
 TempState::TempState(const std::string& platformIni)
     : root_(MakeTemporaryFolder()), savedWorkingFolder_(fs::current_path().string()) {
   Save("NORVANE_ROOT");
-  ::setenv("NORVANE_ROOT", root_.c_str(), 1);
+  Assign("NORVANE_ROOT", root_);
   for (const char* name : kLeakingVariables) {
     Save(name);
-    ::unsetenv(name);
+    Assign(name, std::nullopt);
   }
   // Shortcuts and desktop folders of a test land in its own home.
   Save("HOME");
-  ::setenv("HOME", (root_ + "/home").c_str(), 1);
+  Assign("HOME", root_ + "/home");
   SetPlatformIni(platformIni);
 }
 
