@@ -37,6 +37,8 @@ ErrorCode CreateTemporaryBeside(const std::wstring& target, Handle* file, std::w
     file->Reset(::CreateFileW(temporary->c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file->IsValid()) return error::kSuccess;
+    // A new file that is "not found" lacks its folder.
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return error::kPathNotFound;
     if (::GetLastError() != ERROR_FILE_EXISTS) return LastError();
   }
   return error::kFileExists;

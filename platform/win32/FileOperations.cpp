@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "platform/CaseFold.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/AtomicSave.h"
 #include "platform/win32/Native.h"
@@ -62,18 +63,35 @@ ErrorCode SetFileTime(const std::string& path, FileTime lastWrite) {
 
 ErrorCode CopyFile(const std::string& source, const std::string& target, bool failIfExists) {
   if (DirectoryExists(source)) return error::kAccessDenied;
-  if (!::CopyFileW(ApiPath(source).c_str(), ApiPath(target).c_str(), failIfExists)) return LastError();
+  const std::wstring to = ApiPath(target);
+  if (!failIfExists && win32::IsReadOnlyFile(to)) return error::kAccessDenied;
+  if (!::CopyFileW(ApiPath(source).c_str(), to.c_str(), failIfExists)) return LastError();
   return error::kSuccess;
 }
 
 ErrorCode DeleteFile(const std::string& path) {
-  if (!::DeleteFileW(ApiPath(path).c_str())) return LastError();
+  const std::wstring file = ApiPath(path);
+  if (win32::IsReadOnlyFile(file)) return error::kAccessDenied;
+  if (!::DeleteFileW(file.c_str())) return LastError();
   return error::kSuccess;
 }
 
 ErrorCode MoveFile(const std::string& source, const std::string& target, bool replaceExisting) {
+  const std::wstring from = ApiPath(source);
+  const std::wstring to = ApiPath(target);
+  if (from != to && EqualsNoCase(win32::Narrow(from), win32::Narrow(to))) {
+    // A change of case only: Wine takes the entry for its own target and keeps the old
+    // spelling, so the entry goes through a name of its own on the way.
+    const std::wstring between = from + win32::Wide(UniqueName(".case"));
+    if (!::MoveFileExW(from.c_str(), between.c_str(), 0)) return LastError();
+    if (::MoveFileExW(between.c_str(), to.c_str(), 0)) return error::kSuccess;
+    const ErrorCode failed = LastError();
+    ::MoveFileExW(between.c_str(), from.c_str(), 0);
+    return failed;
+  }
+  if (replaceExisting && win32::IsReadOnlyFile(to)) return error::kAccessDenied;
   const DWORD flags = MOVEFILE_COPY_ALLOWED | (replaceExisting ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (!::MoveFileExW(ApiPath(source).c_str(), ApiPath(target).c_str(), flags)) return LastError();
+  if (!::MoveFileExW(from.c_str(), to.c_str(), flags)) return LastError();
   return error::kSuccess;
 }
 
@@ -155,7 +173,9 @@ ErrorCode WriteFileAtomic(const std::string& path, std::string_view bytes, bool 
 }
 
 ErrorCode AppendToFile(const std::string& path, std::string_view bytes) {
-  const Handle file(::CreateFileW(ApiPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  const std::wstring log = ApiPath(path);
+  if (win32::IsReadOnlyFile(log)) return error::kAccessDenied;
+  const Handle file(::CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) return LastError();
   return win32::WriteAll(file.Get(), bytes);

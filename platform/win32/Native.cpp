@@ -92,6 +92,12 @@ std::string DriveFormOf(std::wstring_view path) {
   return Narrow(path);
 }
 
+bool IsReadOnlyFile(const std::wstring& apiPath) {
+  const DWORD attributes = ::GetFileAttributesW(apiPath.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 ErrorCode WriteAll(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));

@@ -87,6 +87,10 @@ std::wstring FinalPath(HANDLE handle);
 // The drive form of a path that may carry the long-path prefix.
 std::string DriveFormOf(std::wstring_view path);
 
+// Whether the path names a file marked read-only. The layer refuses to change such a
+// file itself: Wine, running for the superuser, would let the superuser past the mark.
+bool IsReadOnlyFile(const std::wstring& apiPath);
+
 // Writes all bytes to a handle.
 ErrorCode WriteAll(HANDLE handle, std::string_view bytes);
 

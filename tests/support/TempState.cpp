@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/Environment.h"
+#include "platform/FileSystem.h"
 #include "platform/System.h"
 
 namespace testsupport {
@@ -74,6 +75,13 @@ TempState::~TempState() {
 }
 
 std::string TempState::Native(const std::string& relative) const { return root_ + "/" + relative; }
+
+std::string TempState::Drive() const {
+  fs::create_directories(Native("drive_c"));
+  std::string folder = platform::FromNativePath(Native("drive_c"));
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder;
+}
 
 std::set<std::string> TempState::Entries() const {
   std::set<std::string> entries;
