@@ -1,4 +1,5 @@
-// Folder listings through FindFirstFileW, which matches masks as Windows does.
+// Folder listings through FindFirstFileExW.
+#include "platform/FileMask.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/Native.h"
 
@@ -20,21 +21,29 @@ DWORD ListedAttributes(const WIN32_FIND_DATAW& found) {
 }  // namespace
 
 std::vector<FindData> FindFiles(const std::string& pattern, std::uint32_t attributeMask) {
+  std::string folder;
+  std::string mask;
+  SplitPattern(pattern, &folder, &mask);
   std::vector<FindData> found;
+  if (mask.empty()) return found;
+  // The system lists the folder; the mask is matched by the Windows rules themselves,
+  // which not every implementation of the search follows.
+  MaskMatcher matcher(mask);
   WIN32_FIND_DATAW entry{};
-  const HANDLE search = ::FindFirstFileExW(win32::ApiPath(pattern).c_str(), FindExInfoBasic, &entry,
-                                           FindExSearchNameMatch, nullptr, 0);
+  const std::wstring listing = folder.empty() ? L"*" : win32::ApiPath(folder + "*");
+  const HANDLE search =
+      ::FindFirstFileExW(listing.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return found;
   do {
-    const std::wstring_view name = entry.cFileName;
-    if (name == L"." || name == L"..") continue;
+    const std::string name = win32::Narrow(entry.cFileName);
+    if (name == "." || name == ".." || !matcher.Matches(name)) continue;
     const std::uint32_t attributes = win32::PublicAttributes(ListedAttributes(entry));
     if ((attributes & kSpecial & ~attributeMask) != 0) continue;
-    found.push_back({win32::Narrow(name), attributes,
-                     static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow,
+    found.push_back({name, attributes, static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32 | entry.nFileSizeLow,
                      win32::FromFileTime(entry.ftLastWriteTime)});
   } while (::FindNextFileW(search, &entry));
   ::FindClose(search);
+  SortFound(found);
   return found;
 }
 

@@ -31,12 +31,13 @@ struct TargetFolder::State {
   std::wstring root;       // full path, without a closing backslash
   std::string finalRoot;   // the folder with its links resolved, drive form
 
-  // The full path of an entry below the folder. Every component that exists and is a
-  // link must lead to a place inside the folder.
-  ErrorCode Resolve(const std::string& relative, std::wstring* full) const {
+  // The full path of an entry below the folder (the folder itself only where allowed).
+  // Every component that exists and is a link must lead to a place inside the folder.
+  ErrorCode Resolve(const std::string& relative, std::wstring* full, bool folderItself = false) const {
     if (error != error::kSuccess) return error;
     std::vector<std::string> parts;
     if (const ErrorCode e = SplitRelativePath(relative, &parts); e != error::kSuccess) return e;
+    if (parts.empty() && !folderItself) return error::kInvalidName;
     *full = root;
     for (const std::string& part : parts) {
       *full += L"\\" + Wide(part);
@@ -85,7 +86,7 @@ ErrorCode TargetFolder::SetAttributes(const std::string& relative, std::uint32_t
 
 ErrorCode TargetFolder::CreateFolder(const std::string& relative) {
   std::wstring full;
-  if (const ErrorCode e = state_->Resolve(relative, &full); e != error::kSuccess) return e;
+  if (const ErrorCode e = state_->Resolve(relative, &full, true); e != error::kSuccess) return e;
   return ForceDirectories(Narrow(full));
 }
 
@@ -95,7 +96,6 @@ ErrorCode TargetFolder::CreateFile(const std::string& relative, TargetFile& file
   file.temporary_.clear();
   std::wstring full;
   if (const ErrorCode e = state_->Resolve(relative, &full); e != error::kSuccess) return e;
-  if (full == state_->root) return error::kAccessDenied;
   const std::wstring target = win32::ApiPath(full);
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))

@@ -31,6 +31,9 @@ void Assign(const std::string& name, const std::optional<std::string>& value) {
   platform::SetEnvironmentVariable(name, value);
 }
 
+// A path from UTF-8 text, whatever the system's own narrow encoding.
+fs::path PathOf(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
 // A new folder of its own in the system's temporary folder, never one that exists.
 std::string MakeTemporaryFolder() {
   std::random_device random;
@@ -104,7 +107,7 @@ void TempState::SetVariable(const std::string& name, const std::optional<std::st
 }
 
 void TempState::WriteNative(const std::string& relative, const std::string& bytes) const {
-  const fs::path path = Native(relative);
+  const fs::path path = PathOf(Native(relative));
   fs::create_directories(path.parent_path());
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << bytes;
@@ -112,7 +115,7 @@ void TempState::WriteNative(const std::string& relative, const std::string& byte
 }
 
 std::string TempState::ReadNative(const std::string& relative) const {
-  std::ifstream file(Native(relative), std::ios::binary);
+  std::ifstream file(PathOf(Native(relative)), std::ios::binary);
   std::ostringstream text;
   if (file) text << file.rdbuf();
   return text.str();
