@@ -10,15 +10,17 @@ else()
   set(NORVANE_EXPORT_MARK "__attribute__((visibility(\"default\")))")
 endif()
 
-# FLTK, linked statically as fltk-config gives it.
-find_program(FLTK_CONFIG fltk-config REQUIRED)
-execute_process(COMMAND ${FLTK_CONFIG} --ldstaticflags
-                OUTPUT_VARIABLE norvane_fltk_flags OUTPUT_STRIP_TRAILING_WHITESPACE
-                RESULT_VARIABLE norvane_fltk_result)
-if(NOT norvane_fltk_result EQUAL 0)
-  message(FATAL_ERROR "fltk-config --ldstaticflags failed (${norvane_fltk_result})")
+# FLTK, linked statically as fltk-config gives it; not yet built for Windows.
+if(NOT WIN32)
+  find_program(FLTK_CONFIG fltk-config REQUIRED)
+  execute_process(COMMAND ${FLTK_CONFIG} --ldstaticflags
+                  OUTPUT_VARIABLE norvane_fltk_flags OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE norvane_fltk_result)
+  if(NOT norvane_fltk_result EQUAL 0)
+    message(FATAL_ERROR "fltk-config --ldstaticflags failed (${norvane_fltk_result})")
+  endif()
+  separate_arguments(norvane_fltk_flags UNIX_COMMAND "${norvane_fltk_flags}")
 endif()
-separate_arguments(norvane_fltk_flags UNIX_COMMAND "${norvane_fltk_flags}")
 
 # A program with the property NORVANE_STATIC_X11 set carries the X client libraries in
 # itself: it starts on a machine without them (a silent run on a server needs no

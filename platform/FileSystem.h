@@ -127,6 +127,10 @@ class FolderEntries {
   static constexpr std::size_t kNoVariant = static_cast<std::size_t>(-1);
 
   bool List();
+  // A first attempt to delete the entry of exactly that name, which any thread may make:
+  // the system's error, 0 when it went, kNotTried when the name cannot be tried.
+  static constexpr int kNotTried = -1;
+  int TryDelete(const std::string& name) const;
   // Ends a deletion whose first attempt by the given name failed with the system's
   // error (0: none).
   ErrorCode FinishDelete(const std::string& name, int systemError);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 #include <vector>
 
 #include "platform/CaseFold.h"
@@ -25,13 +24,6 @@ bool IsListedFolder(int folder, const dirent& entry) {
   struct stat st {};
   return ::fstatat(folder, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
-
-// Below this many files a helper thread costs more than it saves.
-constexpr std::size_t kHelperThreshold = 256;
-// The deletions a thread takes at a time: neighbours, which mostly share their folder.
-constexpr std::size_t kChunk = 32;
-// A deletion no thread has tried yet.
-constexpr int kNotTried = -1;
 
 // Unlinks an entry of the folder; the system's error, 0 when it went.
 int Unlink(int folder, const std::string& name) { return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errno; }
@@ -106,6 +98,11 @@ ErrorCode FolderEntries::DeleteFile(const std::string& name) {
   return FinishDelete(name, Unlink(static_cast<int>(handle_), name));
 }
 
+int FolderEntries::TryDelete(const std::string& name) const {
+  if (!IsOpen() || !IsPlainName(name)) return kNotTried;
+  return Unlink(static_cast<int>(handle_), name);
+}
+
 ErrorCode FolderEntries::FinishDelete(const std::string& name, int systemError) {
   std::string stored = name;
   if (systemError != 0) {
@@ -120,47 +117,6 @@ ErrorCode FolderEntries::FinishDelete(const std::string& name, int systemError) 
   Forget(stored);
   posix::NoteEntryRemoved(native_, stored);
   return error::kSuccess;
-}
-
-void FileDeleter::Start(std::vector<Deletion> batch) {
-  batch_ = std::move(batch);
-  failures_.assign(batch_.size(), kNotTried);
-  front_ = 0;
-  back_ = batch_.size();
-  if (batch_.size() >= kHelperThreshold && std::thread::hardware_concurrency() > 1)
-    helper_ = std::jthread([this] { Work(true); });
-}
-
-void FileDeleter::Work(bool fromFront) {
-  for (;;) {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    {
-      const std::lock_guard<std::mutex> claim(claims_);
-      const std::size_t run = std::min(kChunk, back_ - front_);
-      if (run == 0) return;
-      begin = fromFront ? front_ : back_ - run;
-      end = begin + run;
-      (fromFront ? front_ : back_) = fromFront ? end : begin;
-    }
-    for (std::size_t i = begin; i < end; ++i) {
-      const Deletion& deletion = batch_[i];
-      if (deletion.folder->IsOpen() && IsPlainName(deletion.name))
-        failures_[i] = Unlink(static_cast<int>(deletion.folder->handle_), deletion.name);
-    }
-  }
-}
-
-std::vector<FileDeleter::Deletion> FileDeleter::Finish() {
-  Work(false);
-  if (helper_.joinable()) helper_.join();
-  for (std::size_t i = 0; i < batch_.size(); ++i) {
-    Deletion& deletion = batch_[i];
-    deletion.result = failures_[i] == kNotTried ? deletion.folder->DeleteFile(deletion.name)
-                                                : deletion.folder->FinishDelete(deletion.name, failures_[i]);
-  }
-  failures_.clear();
-  return std::exchange(batch_, {});
 }
 
 void FolderEntries::Forget(const std::string& storedName) {

@@ -39,8 +39,6 @@ void ReapFinished() {
   });
 }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 bool IsBareName(const std::string& program) { return program.find_first_of("\\/:") == std::string::npos; }
 
 bool IsExecutableFile(const std::string& native) {
@@ -128,25 +126,6 @@ ErrorCode Spawn(const std::string& program, const std::vector<std::string>& argu
 }
 
 }  // namespace
-
-std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
-  std::vector<std::string> arguments;
-  std::size_t i = 0;
-  for (;;) {
-    while (i < commandLine.size() && IsBlank(commandLine[i])) ++i;
-    if (i >= commandLine.size()) break;
-    std::string argument;
-    bool quoted = false;
-    for (; i < commandLine.size() && (quoted || !IsBlank(commandLine[i])); ++i) {
-      if (commandLine[i] == '"')
-        quoted = !quoted;
-      else
-        argument.push_back(commandLine[i]);
-    }
-    arguments.push_back(std::move(argument));
-  }
-  return arguments;
-}
 
 StartResult StartProcess(const std::string& commandLine, const std::string& workingFolder, bool wait,
                          const WaitPump& pump, ArgumentPaths paths) {

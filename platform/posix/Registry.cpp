@@ -130,22 +130,6 @@ ErrorCode Modify(RootKey root, Change change) {
 
 }  // namespace
 
-const char* RootKeyName(RootKey root) {
-  switch (root) {
-    case RootKey::kClassesRoot:
-      return "HKEY_CLASSES_ROOT";
-    case RootKey::kCurrentUser:
-      return "HKEY_CURRENT_USER";
-    case RootKey::kLocalMachine:
-      return "HKEY_LOCAL_MACHINE";
-    case RootKey::kUsers:
-      return "HKEY_USERS";
-    case RootKey::kCurrentConfig:
-      return "HKEY_CURRENT_CONFIG";
-  }
-  return "HKEY_LOCAL_MACHINE";
-}
-
 bool RegistryKeyExists(RootKey root, const std::string& key) {
   const auto names = SplitKey(key);
   return Inspect(root, [&](RegistryNode& tree) { return FindKey(&tree, names) != nullptr; });

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/CaseFold.h"
+#include "platform/RelativePath.h"
 #include "platform/posix/AtomicSave.h"
 #include "platform/posix/Attributes.h"
 #include "platform/posix/Native.h"
@@ -24,30 +25,6 @@
 namespace platform {
 
 namespace {
-
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// The components of a path below the folder: "" and "." components are dropped and ".."
-// takes the previous one back, but never climbs above the folder.
-ErrorCode SplitRelative(std::string_view relative, std::vector<std::string>* parts) {
-  if (!relative.empty() && (relative[0] == '\\' || relative[0] == '/')) return error::kInvalidName;
-  if (relative.size() >= 2 && relative[1] == ':' && IsLetter(relative[0])) return error::kInvalidName;
-  if (relative.find('\0') != std::string_view::npos) return error::kInvalidName;
-  std::size_t pos = 0;
-  while (pos <= relative.size()) {
-    const std::size_t end = std::min(relative.find_first_of("\\/", pos), relative.size());
-    const std::string_view part = relative.substr(pos, end - pos);
-    pos = end + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (parts->empty()) return error::kInvalidName;
-      parts->pop_back();
-      continue;
-    }
-    parts->emplace_back(part);
-  }
-  return error::kSuccess;
-}
 
 // An empty folder holds, from now on, only what is put there.
 bool IsEmptyFolder(const std::string& nativePath) {
@@ -191,7 +168,7 @@ struct TargetFolder::State {
       return error::kSuccess;
     }
     std::vector<std::string> parts;
-    if (const ErrorCode e = SplitRelative(relative, &parts); e != error::kSuccess) return e;
+    if (const ErrorCode e = SplitRelativePath(relative, &parts); e != error::kSuccess) return e;
     if (parts.empty()) return error::kInvalidName;
     if (const ErrorCode e = FindFolder(parts, parts.size() - 1, create, found); e != error::kSuccess) return e;
     *name = std::move(parts.back());
@@ -252,7 +229,7 @@ ErrorCode TargetFolder::SetAttributes(const std::string& relative, std::uint32_t
 
 ErrorCode TargetFolder::CreateFolder(const std::string& relative) {
   std::vector<std::string> parts;
-  if (const ErrorCode e = SplitRelative(relative, &parts); e != error::kSuccess) return e;
+  if (const ErrorCode e = SplitRelativePath(relative, &parts); e != error::kSuccess) return e;
   State::Folder* folder = nullptr;
   return state_->FindFolder(parts, parts.size(), true, &folder);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/VersionBlock.h"
 #include "platform/VersionResource.h"
 
 namespace platform::posix {
@@ -20,19 +21,6 @@ class ByteSource {
   // all (nothing is allocated then).
   virtual bool Read(std::uint64_t offset, std::size_t length, std::string& out) const = 0;
 };
-
-// Little-endian fields; the caller has checked that the bytes are there.
-inline std::uint16_t Le16(std::string_view bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[offset]) |
-                                    static_cast<unsigned char>(bytes[offset + 1]) << 8);
-}
-inline std::uint32_t Le32(std::string_view bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(Le16(bytes, offset)) | static_cast<std::uint32_t>(Le16(bytes, offset + 2)) << 16;
-}
-
-// A version block as GetFileVersionInfo returns it: VS_VERSIONINFO with UTF-16 keys
-// and texts. Empty when the block is not one.
-std::optional<VersionResource> ParseVersionBlock(std::string_view block);
 
 // The version block of a module image (resource type 16, name 1, its first language);
 // empty when the image has none or is damaged.

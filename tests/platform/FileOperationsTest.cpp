@@ -1,4 +1,4 @@
-// File operations, attributes and atomic saves.
+// File operations, read-only files and atomic saves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +7,6 @@
 #include "platform/FileSystem.h"
 #include "platform/System.h"
 #include "tests/platform/TestFiles.h"
-#include "tests/support/ExtendedAttributes.h"
 #include "tests/support/TempState.h"
 
 namespace {
@@ -22,17 +21,21 @@ namespace fs = std::filesystem;
 TEST(ReadOnly, IsHonouredForEveryUserUntilCleared) {
   const struct {
     const char* name;
-    std::function<ErrorCode()> operation;
+    std::function<ErrorCode(const std::string& drive)> operation;
     const char* contentAfterSuccess;  // of C:\target.txt; nullptr: the file is gone
   } cases[] = {
-      {"delete", [] { return DeleteFile("C:\\TARGET.txt"); }, nullptr},
-      {"move over", [] { return MoveFile("C:\\source.txt", "C:\\target.txt", true); }, "source"},
-      {"copy over", [] { return CopyFile("C:\\source.txt", "C:\\Target.TXT", false); }, "source"},
-      {"save", [] { return WriteFileAtomic("C:\\target.txt", "saved"); }, "saved"},
+      {"delete", [](const std::string& drive) { return DeleteFile(drive + "TARGET.txt"); }, nullptr},
+      {"move over",
+       [](const std::string& drive) { return MoveFile(drive + "source.txt", drive + "target.txt", true); },
+       "source"},
+      {"copy over",
+       [](const std::string& drive) { return CopyFile(drive + "source.txt", drive + "Target.TXT", false); },
+       "source"},
+      {"save", [](const std::string& drive) { return WriteFileAtomic(drive + "target.txt", "saved"); }, "saved"},
       {"open for writing",
-       [] {
+       [](const std::string& drive) {
          AtomicFileWriter writer;
-         ErrorCode e = writer.Open("C:\\target.txt");
+         ErrorCode e = writer.Open(drive + "target.txt");
          if (e == error::kSuccess) e = writer.Write("written");
          return e == error::kSuccess ? writer.Commit() : e;
        },
@@ -41,230 +44,176 @@ TEST(ReadOnly, IsHonouredForEveryUserUntilCleared) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempState state;
+    const std::string drive = state.Drive();
     state.WriteNative("drive_c/source.txt", "source");
     state.WriteNative("drive_c/target.txt", "original");
-    ASSERT_EQ(SetFileAttributes("C:\\target.txt", attr::kReadOnly), error::kSuccess);
-    EXPECT_EQ(c.operation(), error::kAccessDenied);
-    EXPECT_EQ(ReadText("C:\\target.txt"), "original");
-    EXPECT_EQ(ReadText("C:\\source.txt"), "source");
-    ASSERT_EQ(SetFileAttributes("C:\\target.txt", attr::kNormal), error::kSuccess);
-    EXPECT_EQ(c.operation(), error::kSuccess);
-    EXPECT_EQ(ReadText("C:\\target.txt"), c.contentAfterSuccess ? c.contentAfterSuccess : "<missing>");
+    ASSERT_EQ(SetFileAttributes(drive + "target.txt", attr::kReadOnly), error::kSuccess);
+    EXPECT_EQ(c.operation(drive), error::kAccessDenied);
+    EXPECT_EQ(ReadText(drive + "target.txt"), "original");
+    EXPECT_EQ(ReadText(drive + "source.txt"), "source");
+    ASSERT_EQ(SetFileAttributes(drive + "target.txt", attr::kNormal), error::kSuccess);
+    EXPECT_EQ(c.operation(drive), error::kSuccess);
+    EXPECT_EQ(ReadText(drive + "target.txt"), c.contentAfterSuccess ? c.contentAfterSuccess : "<missing>");
   }
 }
 
 TEST(ReadOnly, ARenamedOrCopiedReadOnlyFileStaysReadOnly) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/ro.txt", "data");
-  ASSERT_EQ(SetFileAttributes("C:\\ro.txt", attr::kReadOnly), error::kSuccess);
-  EXPECT_EQ(CopyFile("C:\\ro.txt", "C:\\copy.txt", true), error::kSuccess);
-  EXPECT_EQ(MoveFile("C:\\ro.txt", "C:\\moved.txt", false), error::kSuccess);
-  EXPECT_EQ(GetFileAttributes("C:\\copy.txt"), attr::kReadOnly);
-  EXPECT_EQ(GetFileAttributes("C:\\moved.txt"), attr::kReadOnly);
-}
-
-TEST(Attributes, HiddenSystemAndArchiveLiveInAnExtendedAttribute) {
-  TempState state;
-  state.WriteNative("drive_c/dir/file.txt", "data");
-  EXPECT_EQ(GetFileAttributes("C:\\dir\\file.txt"), attr::kNormal);
-  EXPECT_EQ(GetFileAttributes("C:\\dir"), attr::kDirectory);
-  EXPECT_EQ(GetFileAttributes("C:\\dir\\missing.txt"), attr::kInvalid);
-
-  const std::uint32_t all = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
-  ASSERT_EQ(SetFileAttributes("C:\\dir\\file.txt", all | attr::kDirectory | attr::kNormal), error::kSuccess);
-  ASSERT_EQ(SetFileAttributes("C:\\dir", attr::kHidden), error::kSuccess);
-  ReloadConfiguration();  // nothing cached
-  EXPECT_EQ(GetFileAttributes("C:\\DIR\\FILE.TXT"), all);
-  EXPECT_EQ(GetFileAttributes("C:\\dir"), attr::kDirectory | attr::kHidden);
-
-  // The stored form, as the file system holds it.
-  EXPECT_EQ(testsupport::ExtendedAttribute(state.Native("drive_c/dir/file.txt"), "user.DOSATTRIB"), "0x26");
-
-  ASSERT_EQ(SetFileAttributes("C:\\dir\\file.txt", attr::kArchive), error::kSuccess);
-  EXPECT_EQ(GetFileAttributes("C:\\dir\\file.txt"), attr::kArchive);
-  ASSERT_EQ(SetFileAttributes("C:\\dir\\file.txt", 0), error::kSuccess);
-  EXPECT_EQ(GetFileAttributes("C:\\dir\\file.txt"), attr::kNormal);
-  EXPECT_EQ(SetFileAttributes("C:\\dir\\missing.txt", 0), error::kFileNotFound);
-}
-
-TEST(Saves, WriteThroughLinksAndKeepModeAndAttributes) {
-  TempState state;
-  state.WriteNative("drive_c/real/data.ini", "old");
-  fs::permissions(state.Native("drive_c/real/data.ini"), fs::perms(0640));
-  ASSERT_EQ(SetFileAttributes("C:\\real\\data.ini", attr::kHidden | attr::kArchive), error::kSuccess);
-  fs::create_symlink("real/data.ini", state.Native("drive_c/link.ini"));
-  fs::create_symlink("link.ini", state.Native("drive_c/chain.ini"));
-
-  ASSERT_EQ(WriteFileAtomic("C:\\LINK.ini", "new"), error::kSuccess);
-  ASSERT_EQ(WriteFileAtomic("C:\\chain.ini", "newer"), error::kSuccess);
-  EXPECT_TRUE(fs::is_symlink(state.Native("drive_c/link.ini")));
-  EXPECT_TRUE(fs::is_symlink(state.Native("drive_c/chain.ini")));
-  EXPECT_EQ(state.ReadNative("drive_c/real/data.ini"), "newer");
-  EXPECT_EQ(fs::status(state.Native("drive_c/real/data.ini")).permissions(), fs::perms(0640));
-  EXPECT_EQ(GetFileAttributes("C:\\real\\data.ini"), attr::kHidden | attr::kArchive);
-  // Nothing but the file itself is left in its folder.
-  EXPECT_EQ(FindFiles("C:\\real\\*", 0xFF).size(), 1u);
+  ASSERT_EQ(SetFileAttributes(drive + "ro.txt", attr::kReadOnly), error::kSuccess);
+  EXPECT_EQ(CopyFile(drive + "ro.txt", drive + "copy.txt", true), error::kSuccess);
+  EXPECT_EQ(MoveFile(drive + "ro.txt", drive + "moved.txt", false), error::kSuccess);
+  // Windows marks a copied or moved file for backup; that bit is the system's.
+  EXPECT_EQ(GetFileAttributes(drive + "copy.txt") & ~attr::kArchive, attr::kReadOnly);
+  EXPECT_EQ(GetFileAttributes(drive + "moved.txt") & ~attr::kArchive, attr::kReadOnly);
 }
 
 TEST(Saves, RefuseFoldersAndMissingParents) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/dir/keep.txt", "");
-  EXPECT_EQ(WriteFileAtomic("C:\\dir", "x"), error::kAccessDenied);
-  EXPECT_EQ(WriteFileAtomic("C:\\missing\\file.txt", "x"), error::kPathNotFound);
+  EXPECT_EQ(WriteFileAtomic(drive + "dir", "x"), error::kAccessDenied);
+  EXPECT_EQ(WriteFileAtomic(drive + "missing\\file.txt", "x"), error::kPathNotFound);
   EXPECT_EQ(WriteFileAtomic("Q:\\file.txt", "x"), error::kPathNotFound);
 }
 
 TEST(AtomicFileWriter, ShowsNothingUnderTheTargetNameUntilCommitted) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/dir/old.txt", "old");
   {
     AtomicFileWriter writer;
-    ASSERT_EQ(writer.Open("C:\\dir\\new.txt"), error::kSuccess);
+    ASSERT_EQ(writer.Open(drive + "dir\\new.txt"), error::kSuccess);
     ASSERT_EQ(writer.Write("partial"), error::kSuccess);
-    EXPECT_FALSE(FileExists("C:\\dir\\new.txt"));
+    EXPECT_FALSE(FileExists(drive + "dir\\new.txt"));
     AtomicFileWriter moved = std::move(writer);
     EXPECT_FALSE(writer.IsOpen());
     EXPECT_TRUE(moved.IsOpen());
   }  // dropped without Commit
   {
     AtomicFileWriter writer;
-    ASSERT_EQ(writer.Open("C:\\dir\\old.txt"), error::kSuccess);
+    ASSERT_EQ(writer.Open(drive + "dir\\old.txt"), error::kSuccess);
     ASSERT_EQ(writer.Write("replaced"), error::kSuccess);
     writer.Discard();
     EXPECT_EQ(writer.Commit(), error::kInvalidParameter);
   }
-  EXPECT_FALSE(FileExists("C:\\dir\\new.txt"));
-  EXPECT_EQ(ReadText("C:\\dir\\old.txt"), "old");
-  EXPECT_EQ(FindFiles("C:\\dir\\*", 0xFF).size(), 1u);
+  EXPECT_FALSE(FileExists(drive + "dir\\new.txt"));
+  EXPECT_EQ(ReadText(drive + "dir\\old.txt"), "old");
+  EXPECT_EQ(FindFiles(drive + "dir\\*", 0xFF).size(), 1u);
 
   AtomicFileWriter writer;
-  ASSERT_EQ(writer.Open("C:\\dir\\old.txt"), error::kSuccess);
+  ASSERT_EQ(writer.Open(drive + "dir\\old.txt"), error::kSuccess);
   ASSERT_EQ(writer.Write("re"), error::kSuccess);
   ASSERT_EQ(writer.Write("placed"), error::kSuccess);
   ASSERT_EQ(writer.Commit(), error::kSuccess);
-  EXPECT_EQ(ReadText("C:\\dir\\old.txt"), "replaced");
+  EXPECT_EQ(ReadText(drive + "dir\\old.txt"), "replaced");
 }
 
 TEST(CopyFile, CopiesContentsAttributesAndTime) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/src.txt", "payload");
-  ASSERT_EQ(SetFileAttributes("C:\\src.txt", attr::kHidden), error::kSuccess);
-  ASSERT_EQ(SetFileTime("C:\\src.txt", 1000000000), error::kSuccess);
-  ASSERT_EQ(CopyFile("C:\\SRC.TXT", "C:\\Copy.txt", true), error::kSuccess);
+  ASSERT_EQ(SetFileAttributes(drive + "src.txt", attr::kHidden), error::kSuccess);
+  ASSERT_EQ(SetFileTime(drive + "src.txt", 1000000000), error::kSuccess);
+  ASSERT_EQ(CopyFile(drive + "SRC.TXT", drive + "Copy.txt", true), error::kSuccess);
   EXPECT_TRUE(fs::exists(state.Native("drive_c/Copy.txt")));
-  EXPECT_EQ(ReadText("C:\\copy.txt"), "payload");
-  EXPECT_EQ(GetFileAttributes("C:\\copy.txt"), attr::kHidden);
-  EXPECT_EQ(GetFileTime("C:\\copy.txt"), 1000000000);
-  EXPECT_EQ(GetFileSize("C:\\copy.txt"), 7u);
+  EXPECT_EQ(ReadText(drive + "copy.txt"), "payload");
+  EXPECT_EQ(GetFileAttributes(drive + "copy.txt") & ~attr::kArchive, attr::kHidden);
+  EXPECT_EQ(GetFileTime(drive + "copy.txt"), 1000000000);
+  EXPECT_EQ(GetFileSize(drive + "copy.txt"), 7u);
 
-  EXPECT_EQ(CopyFile("C:\\src.txt", "C:\\copy.txt", true), error::kFileExists);
-  EXPECT_EQ(CopyFile("C:\\missing.txt", "C:\\x.txt", false), error::kFileNotFound);
-  EXPECT_EQ(CopyFile("C:\\src.txt", "C:\\missing\\x.txt", false), error::kPathNotFound);
-  EXPECT_EQ(CopyFile("C:\\", "C:\\x.txt", false), error::kAccessDenied);
+  EXPECT_EQ(CopyFile(drive + "src.txt", drive + "copy.txt", true), error::kFileExists);
+  EXPECT_EQ(CopyFile(drive + "missing.txt", drive + "x.txt", false), error::kFileNotFound);
+  EXPECT_EQ(CopyFile(drive + "src.txt", drive + "missing\\x.txt", false), error::kPathNotFound);
+  EXPECT_EQ(CopyFile(drive, drive + "x.txt", false), error::kAccessDenied);
 }
 
 TEST(MoveFile, RenamesFilesAndFolders) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/a.txt", "a");
   state.WriteNative("drive_c/b.txt", "b");
   state.WriteNative("drive_c/folder/inner.txt", "inner");
 
-  EXPECT_EQ(MoveFile("C:\\a.txt", "C:\\b.txt", false), error::kAlreadyExists);
-  EXPECT_EQ(MoveFile("C:\\a.txt", "C:\\B.TXT", true), error::kSuccess);
-  EXPECT_EQ(ReadText("C:\\b.txt"), "a");
-  EXPECT_FALSE(FileExists("C:\\a.txt"));
+  EXPECT_EQ(MoveFile(drive + "a.txt", drive + "b.txt", false), error::kAlreadyExists);
+  EXPECT_EQ(MoveFile(drive + "a.txt", drive + "B.TXT", true), error::kSuccess);
+  EXPECT_EQ(ReadText(drive + "b.txt"), "a");
+  EXPECT_FALSE(FileExists(drive + "a.txt"));
 
   // A change of case only.
-  EXPECT_EQ(MoveFile("C:\\b.txt", "C:\\B.Txt", false), error::kSuccess);
-  EXPECT_TRUE(fs::exists(state.Native("drive_c/B.Txt")));
-  EXPECT_FALSE(fs::exists(state.Native("drive_c/b.txt")));
+  EXPECT_EQ(MoveFile(drive + "b.txt", drive + "B.Txt", false), error::kSuccess);
+  const std::vector<FindData> renamed = FindFiles(drive + "b.txt", 0);
+  ASSERT_EQ(renamed.size(), 1u);
+  EXPECT_EQ(renamed.front().name, "B.Txt");
 
-  EXPECT_EQ(MoveFile("C:\\FOLDER", "C:\\Renamed", false), error::kSuccess);
-  EXPECT_EQ(ReadText("C:\\renamed\\inner.txt"), "inner");
-  EXPECT_FALSE(DirectoryExists("C:\\folder"));
-  EXPECT_EQ(MoveFile("C:\\missing.txt", "C:\\x.txt", false), error::kFileNotFound);
-  EXPECT_EQ(MoveFile("C:\\B.txt", "C:\\renamed", true), error::kAccessDenied);
-  EXPECT_EQ(MoveFile("C:\\B.txt", "C:\\nowhere\\x.txt", false), error::kPathNotFound);
+  EXPECT_EQ(MoveFile(drive + "FOLDER", drive + "Renamed", false), error::kSuccess);
+  EXPECT_EQ(ReadText(drive + "renamed\\inner.txt"), "inner");
+  EXPECT_FALSE(DirectoryExists(drive + "folder"));
+  EXPECT_EQ(MoveFile(drive + "missing.txt", drive + "x.txt", false), error::kFileNotFound);
+  EXPECT_EQ(MoveFile(drive + "B.txt", drive + "renamed", true), error::kAccessDenied);
+  EXPECT_EQ(MoveFile(drive + "B.txt", drive + "nowhere\\x.txt", false), error::kPathNotFound);
 }
 
 TEST(Directories, AreCreatedAndRemovedOneLevelOrWithTheirParents) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/file.txt", "");
-  EXPECT_EQ(CreateDirectory("C:\\One"), error::kSuccess);
-  EXPECT_EQ(CreateDirectory("C:\\one"), error::kAlreadyExists);
-  EXPECT_EQ(CreateDirectory("C:\\missing\\two"), error::kPathNotFound);
-  EXPECT_EQ(ForceDirectories("C:\\ONE\\Two\\Three"), error::kSuccess);
+  EXPECT_EQ(CreateDirectory(drive + "One"), error::kSuccess);
+  EXPECT_EQ(CreateDirectory(drive + "one"), error::kAlreadyExists);
+  EXPECT_EQ(CreateDirectory(drive + "missing\\two"), error::kPathNotFound);
+  EXPECT_EQ(ForceDirectories(drive + "ONE\\Two\\Three"), error::kSuccess);
   EXPECT_TRUE(fs::is_directory(state.Native("drive_c/One/Two/Three")));
-  EXPECT_EQ(ForceDirectories("C:\\one\\two\\three"), error::kSuccess);
-  EXPECT_EQ(ForceDirectories("C:\\file.txt\\below"), error::kAlreadyExists);
+  EXPECT_EQ(ForceDirectories(drive + "one\\two\\three"), error::kSuccess);
+  EXPECT_EQ(ForceDirectories(drive + "file.txt\\below"), error::kAlreadyExists);
   EXPECT_EQ(ForceDirectories("Q:\\x"), error::kPathNotFound);
 
-  EXPECT_EQ(RemoveDirectory("C:\\one\\two"), error::kDirNotEmpty);
-  EXPECT_EQ(RemoveDirectory("C:\\file.txt"), error::kDirectory);
-  EXPECT_EQ(RemoveDirectory("C:\\one\\two\\three"), error::kSuccess);
-  EXPECT_EQ(RemoveDirectory("C:\\one\\two\\three"), error::kFileNotFound);
-  EXPECT_TRUE(DirectoryExists("C:\\one\\two"));
-  EXPECT_FALSE(DirectoryExists("C:\\one\\two\\three"));
-  EXPECT_EQ(DeleteFile("C:\\one"), error::kAccessDenied);
+  EXPECT_EQ(RemoveDirectory(drive + "one\\two"), error::kDirNotEmpty);
+  EXPECT_EQ(RemoveDirectory(drive + "file.txt"), error::kDirectory);
+  EXPECT_EQ(RemoveDirectory(drive + "one\\two\\three"), error::kSuccess);
+  EXPECT_EQ(RemoveDirectory(drive + "one\\two\\three"), error::kFileNotFound);
+  EXPECT_TRUE(DirectoryExists(drive + "one\\two"));
+  EXPECT_FALSE(DirectoryExists(drive + "one\\two\\three"));
+  EXPECT_EQ(DeleteFile(drive + "one"), error::kAccessDenied);
 }
 
 TEST(ReadFileBytes, ReportsWhyItFailed) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/dir/file.bin", std::string("a\0b", 3));
-  EXPECT_EQ(ReadFileBytes("C:\\dir\\file.bin"), std::string("a\0b", 3));
+  EXPECT_EQ(ReadFileBytes(drive + "dir\\file.bin"), std::string("a\0b", 3));
   const struct {
-    const char* path;
+    std::string path;
     ErrorCode error;
   } cases[] = {
-      {"C:\\dir\\missing.txt", error::kFileNotFound},
-      {"C:\\missing\\file.txt", error::kPathNotFound},
-      {"C:\\dir", error::kAccessDenied},
+      {drive + "dir\\missing.txt", error::kFileNotFound},
+      {drive + "missing\\file.txt", error::kPathNotFound},
+      {drive + "dir", error::kAccessDenied},
   };
   for (const auto& c : cases) {
     ErrorCode error = error::kSuccess;
     EXPECT_FALSE(ReadFileBytes(c.path, &error)) << c.path;
     EXPECT_EQ(error, c.error) << c.path;
   }
-  EXPECT_FALSE(GetFileSize("C:\\dir"));
-  EXPECT_FALSE(GetFileTime("C:\\dir\\missing.txt"));
-  EXPECT_EQ(ReadFileBytes("C:\\DIR\\file.bin", nullptr, 2), std::string("a\0", 2));
+  EXPECT_FALSE(GetFileSize(drive + "dir"));
+  EXPECT_FALSE(GetFileTime(drive + "dir\\missing.txt"));
+  EXPECT_EQ(ReadFileBytes(drive + "DIR\\file.bin", nullptr, 2), std::string("a\0", 2));
 }
 
 TEST(AppendToFile, CreatesAppendsAndHonoursReadOnly) {
   TempState state;
-  EXPECT_EQ(AppendToFile("C:\\Logs\\run.log", "one\r\n"), error::kPathNotFound);
-  ASSERT_EQ(ForceDirectories("C:\\Logs"), error::kSuccess);
-  EXPECT_EQ(AppendToFile("C:\\Logs\\run.log", "one\r\n"), error::kSuccess);
-  EXPECT_EQ(AppendToFile("C:\\LOGS\\RUN.LOG", "two\r\n"), error::kSuccess);
+  const std::string drive = state.Drive();
+  EXPECT_EQ(AppendToFile(drive + "Logs\\run.log", "one\r\n"), error::kPathNotFound);
+  ASSERT_EQ(ForceDirectories(drive + "Logs"), error::kSuccess);
+  EXPECT_EQ(AppendToFile(drive + "Logs\\run.log", "one\r\n"), error::kSuccess);
+  EXPECT_EQ(AppendToFile(drive + "LOGS\\RUN.LOG", "two\r\n"), error::kSuccess);
   EXPECT_EQ(state.ReadNative("drive_c/Logs/run.log"), "one\r\ntwo\r\n");
-  ASSERT_EQ(SetFileAttributes("C:\\Logs\\run.log", attr::kReadOnly), error::kSuccess);
-  EXPECT_EQ(AppendToFile("C:\\Logs\\run.log", "three\r\n"), error::kAccessDenied);
-  EXPECT_EQ(AppendToFile("C:\\Logs", "x"), error::kAccessDenied);
+  ASSERT_EQ(SetFileAttributes(drive + "Logs\\run.log", attr::kReadOnly), error::kSuccess);
+  EXPECT_EQ(AppendToFile(drive + "Logs\\run.log", "three\r\n"), error::kAccessDenied);
+  EXPECT_EQ(AppendToFile(drive + "Logs", "x"), error::kAccessDenied);
 }
 
 }  // namespace
-
-// Links are seen as links, and one entry has one final name whatever drive, case or
-// link leads to it.
-TEST(Links, AreSeenAndResolvedToOneFinalName) {
-  TempState state;
-  state.SetPlatformIni("[Drives]\nD=" + state.Root() + "\n");
-  state.WriteNative("drive_c/Data/file.txt", "x");
-  fs::create_directory_symlink(state.Native("drive_c/Data"), state.Native("drive_c/Link"));
-  fs::create_symlink(state.Native("drive_c/Data/file.txt"), state.Native("drive_c/file.lnk"));
-
-  EXPECT_TRUE(IsSymbolicLink("C:\\Link"));
-  EXPECT_TRUE(IsSymbolicLink("c:\\FILE.LNK"));
-  EXPECT_FALSE(IsSymbolicLink("C:\\Link\\file.txt"));
-  EXPECT_FALSE(IsSymbolicLink("C:\\Data"));
-  EXPECT_FALSE(IsSymbolicLink("C:\\missing"));
-
-  for (const char* path : {"C:\\Data\\file.txt", "c:\\data\\FILE.TXT", "C:\\Link\\file.txt", "C:\\file.lnk",
-                           "D:\\drive_c\\Data\\file.txt", "C:\\Link\\..\\Data\\file.txt"})
-    EXPECT_EQ(GetFinalPathName(path), "C:\\Data\\file.txt") << path;
-  EXPECT_EQ(GetFinalPathName("D:\\drive_c\\"), "C:\\");
-  EXPECT_EQ(GetFinalPathName("C:\\missing"), "");
-}
 
 // Names are judged by the Windows rules, whatever the native file system allows.
 TEST(IsValidFileName, RefusesWhatWindowsRefusesInAName) {

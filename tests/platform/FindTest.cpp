@@ -21,6 +21,7 @@ std::string Names(const std::vector<FindData>& found) {
 
 TEST(FindFiles, MatchesMasksAsWindowsDoes) {
   TempState state;
+  const std::string drive = state.Drive();
   for (const char* name :
        {"a.txt", "ab.txt", "abc.txt", "B.TXT", "readme", "a.b.c", "data.txt.bak", "x.htm", "x.html", "Ærø.txt"})
     state.WriteNative(std::string("drive_c/f/") + name, "");
@@ -45,11 +46,12 @@ TEST(FindFiles, MatchesMasksAsWindowsDoes) {
       {"a*c", "a.b.c"},
       {"nothing*", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Names(FindFiles(std::string("C:\\F\\") + c.mask, 0)), c.names) << c.mask;
+  for (const auto& c : cases) EXPECT_EQ(Names(FindFiles(std::string(drive + "F\\") + c.mask, 0)), c.names) << c.mask;
 }
 
 TEST(FindFiles, ListsAnEntryOnlyWhenTheMaskIncludesItsSpecialAttributes) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/f/plain.txt", "1234");
   state.WriteNative("drive_c/f/hidden.txt", "");
   state.WriteNative("drive_c/f/system.txt", "");
@@ -58,10 +60,10 @@ TEST(FindFiles, ListsAnEntryOnlyWhenTheMaskIncludesItsSpecialAttributes) {
   state.WriteNative("drive_c/f/sub/inner.txt", "");
   fs::create_directories(state.Native("drive_c/elsewhere"));
   fs::create_symlink("../elsewhere", state.Native("drive_c/f/link"));
-  ASSERT_EQ(SetFileAttributes("C:\\f\\hidden.txt", attr::kHidden), error::kSuccess);
-  ASSERT_EQ(SetFileAttributes("C:\\f\\system.txt", attr::kSystem), error::kSuccess);
-  ASSERT_EQ(SetFileAttributes("C:\\f\\both.txt", attr::kHidden | attr::kSystem), error::kSuccess);
-  ASSERT_EQ(SetFileAttributes("C:\\f\\readonly.txt", attr::kReadOnly | attr::kArchive), error::kSuccess);
+  ASSERT_EQ(SetFileAttributes(drive + "f\\hidden.txt", attr::kHidden), error::kSuccess);
+  ASSERT_EQ(SetFileAttributes(drive + "f\\system.txt", attr::kSystem), error::kSuccess);
+  ASSERT_EQ(SetFileAttributes(drive + "f\\both.txt", attr::kHidden | attr::kSystem), error::kSuccess);
+  ASSERT_EQ(SetFileAttributes(drive + "f\\readonly.txt", attr::kReadOnly | attr::kArchive), error::kSuccess);
 
   const struct {
     std::uint32_t mask;
@@ -75,10 +77,10 @@ TEST(FindFiles, ListsAnEntryOnlyWhenTheMaskIncludesItsSpecialAttributes) {
       {attr::kHidden | attr::kSystem | attr::kDirectory,
        "both.txt hidden.txt link plain.txt readonly.txt sub system.txt"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Names(FindFiles("C:\\f\\*", c.mask)), c.names) << c.mask;
+  for (const auto& c : cases) EXPECT_EQ(Names(FindFiles(drive + "f\\*", c.mask)), c.names) << c.mask;
 
   std::map<std::string, FindData> all;
-  for (auto& entry : FindFiles("c:/F/*", 0xFF)) all[entry.name] = entry;
+  for (auto& entry : FindFiles(drive + "F/*", 0xFF)) all[entry.name] = entry;
   ASSERT_EQ(all.size(), 7u);
   EXPECT_EQ(all["plain.txt"].size, 4u);
   EXPECT_EQ(all["plain.txt"].attributes, attr::kNormal);
@@ -90,13 +92,14 @@ TEST(FindFiles, ListsAnEntryOnlyWhenTheMaskIncludesItsSpecialAttributes) {
 
 TEST(FindFiles, TakesRelativePatternsFromTheCurrentFolder) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/jobs/one.txt", "");
-  ASSERT_EQ(SetCurrentFolder("C:\\Jobs"), error::kSuccess);
+  ASSERT_EQ(SetCurrentFolder(drive + "Jobs"), error::kSuccess);
   EXPECT_EQ(Names(FindFiles("*.txt", 0)), "one.txt");
   EXPECT_EQ(Names(FindFiles("..\\JOBS\\*", 0)), "one.txt");
   EXPECT_EQ(Names(FindFiles("C:*.txt", 0)), "one.txt");
-  EXPECT_TRUE(FindFiles("C:\\missing\\*", 0xFF).empty());
-  EXPECT_TRUE(FindFiles("C:\\jobs\\", 0xFF).empty());
+  EXPECT_TRUE(FindFiles(drive + "missing\\*", 0xFF).empty());
+  EXPECT_TRUE(FindFiles(drive + "jobs\\", 0xFF).empty());
   EXPECT_TRUE(FindFiles("Q:\\*", 0xFF).empty());
 }
 

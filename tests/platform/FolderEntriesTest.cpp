@@ -18,11 +18,12 @@ namespace fs = std::filesystem;
 
 TEST(FolderEntries, FindsNamesAsPathsAreLookedUp) {
   TempState state;
+  const std::string drive = state.Drive();
   for (const char* name : {"Exact.txt", "exact.TXT", "Other.txt", "Ærø.txt"})
     state.WriteNative(std::string("drive_c/f/") + name, "");
   fs::create_directories(state.Native("drive_c/f/Sub"));
   fs::create_directory_symlink(state.Native("drive_c/f/Sub"), state.Native("drive_c/f/SubLink"));
-  FolderEntries entries("C:\\F");
+  FolderEntries entries(drive + "F");
   ASSERT_TRUE(entries.IsOpen());
   const struct {
     const char* name;
@@ -52,15 +53,16 @@ TEST(FolderEntries, FindsNamesAsPathsAreLookedUp) {
 // folders stay; the listing and the path view both learn of it.
 TEST(FolderEntries, DeletesFilesAndLinksButNoFolders) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/f/ReadOnly.txt", "");
   state.WriteNative("drive_c/target.txt", "kept");
   fs::permissions(state.Native("drive_c/f/ReadOnly.txt"), fs::perms::owner_write | fs::perms::group_write |
                   fs::perms::others_write, fs::perm_options::remove);
   fs::create_symlink(state.Native("drive_c/target.txt"), state.Native("drive_c/f/Link.txt"));
   fs::create_directories(state.Native("drive_c/f/Sub"));
-  FolderEntries entries("C:\\F");
+  FolderEntries entries(drive + "F");
   ASSERT_TRUE(entries.IsOpen());
-  EXPECT_TRUE(FileExists("C:\\F\\readonly.TXT"));
+  EXPECT_TRUE(FileExists(drive + "F\\readonly.TXT"));
 
   EXPECT_EQ(entries.DeleteFile("READONLY.txt"), error::kSuccess);
   EXPECT_EQ(entries.DeleteFile("Link.txt"), error::kSuccess);
@@ -69,12 +71,12 @@ TEST(FolderEntries, DeletesFilesAndLinksButNoFolders) {
                                             std::string("Cut\0.OLD", 8)};
   for (const std::string& none : noFiles)
     EXPECT_EQ(entries.DeleteFile(none), error::kFileNotFound) << none;
-  EXPECT_TRUE(FileExists("C:\\F\\Cut"));
+  EXPECT_TRUE(FileExists(drive + "F\\Cut"));
 
   EXPECT_FALSE(entries.Find("readonly.txt").has_value());
-  EXPECT_FALSE(FileExists("C:\\F\\readonly.TXT"));
+  EXPECT_FALSE(FileExists(drive + "F\\readonly.TXT"));
   EXPECT_TRUE(entries.Find("Sub").has_value());
-  EXPECT_TRUE(DirectoryExists("C:\\F\\Sub"));
+  EXPECT_TRUE(DirectoryExists(drive + "F\\Sub"));
   EXPECT_EQ(state.ReadNative("drive_c/target.txt"), "kept");
 }
 
@@ -82,6 +84,7 @@ TEST(FolderEntries, DeletesFilesAndLinksButNoFolders) {
 // result DeleteFile would give it, in order; the listings learn of it once it is finished.
 TEST(FolderEntries, DeletesBatchesAsOneByOne) {
   TempState state;
+  const std::string drive = state.Drive();
   constexpr int kFiles = 600;
   for (int i = 0; i < kFiles; ++i) {
     state.WriteNative("drive_c/a/" + std::to_string(i) + ".dat", "");
@@ -89,9 +92,9 @@ TEST(FolderEntries, DeletesBatchesAsOneByOne) {
   }
   fs::create_directories(state.Native("drive_c/a/Sub"));
   state.WriteNative("drive_c/b/Mixed.TXT", "");
-  const auto a = std::make_shared<FolderEntries>("C:\\a");
-  const auto b = std::make_shared<FolderEntries>("C:\\b");
-  const auto missing = std::make_shared<FolderEntries>("C:\\missing");
+  const auto a = std::make_shared<FolderEntries>(drive + "a");
+  const auto b = std::make_shared<FolderEntries>(drive + "b");
+  const auto missing = std::make_shared<FolderEntries>(drive + "missing");
   std::vector<FileDeleter::Deletion> batch;
   for (int i = 0; i < kFiles; ++i) {
     batch.push_back({a, std::to_string(i) + ".dat"});
@@ -125,19 +128,20 @@ TEST(FolderEntries, DeletesBatchesAsOneByOne) {
   EXPECT_TRUE((first == error::kSuccess) != (second == error::kSuccess)) << first << " " << second;
   EXPECT_EQ(first == error::kSuccess ? second : first, error::kFileNotFound);
   EXPECT_FALSE(b->Find("mixed.txt").has_value());
-  EXPECT_FALSE(FileExists("C:\\a\\599.dat"));
+  EXPECT_FALSE(FileExists(drive + "a\\599.dat"));
   EXPECT_EQ(fs::directory_iterator(state.Native("drive_c/b")), fs::directory_iterator());
-  EXPECT_TRUE(DirectoryExists("C:\\a\\Sub"));
+  EXPECT_TRUE(DirectoryExists(drive + "a\\Sub"));
   EXPECT_TRUE(deleter.Finish().empty()) << "nothing is in work";
 }
 
 TEST(FolderEntries, OpensNoLinkAndNothingMissing) {
   TempState state;
+  const std::string drive = state.Drive();
   fs::create_directories(state.Native("drive_c/f"));
   fs::create_directory_symlink(state.Native("drive_c/f"), state.Native("drive_c/link"));
-  EXPECT_TRUE(FolderEntries("C:\\f").IsOpen());
-  EXPECT_FALSE(FolderEntries("C:\\link").IsOpen());
-  EXPECT_FALSE(FolderEntries("C:\\missing").IsOpen());
+  EXPECT_TRUE(FolderEntries(drive + "f").IsOpen());
+  EXPECT_FALSE(FolderEntries(drive + "link").IsOpen());
+  EXPECT_FALSE(FolderEntries(drive + "missing").IsOpen());
   EXPECT_FALSE(FolderEntries("Q:\\f").IsOpen());
 }
 

@@ -37,8 +37,9 @@ ErrorCode WriteFile(TargetFolder& folder, const std::string& relative, const std
 
 TEST(TargetFolder, RefusesPathsThatLeaveTheFolder) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/target/.keep", "");
-  TargetFolder folder("C:\\target");
+  TargetFolder folder(drive + "target");
   // A folder just written to is remembered: names after it are checked all the same.
   ASSERT_EQ(WriteFile(folder, "a\\first.txt", "first"), error::kSuccess);
   for (const char* relative : {"..\\x.txt", "a\\..\\..\\x.txt", "a\\..\\..", "a\\..\\..\\..", "a/b/../../../x.txt", "\\x.txt", "/x.txt",
@@ -60,12 +61,13 @@ TEST(TargetFolder, RefusesPathsThatLeaveTheFolder) {
 
 TEST(TargetFolder, RefusesLinksThatLeadOutside) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("outside/secret.txt", "secret");
   state.WriteNative("drive_c/target/real/.keep", "");
   fs::create_directory_symlink(state.Native("outside"), state.Native("drive_c/target/away"));
   fs::create_symlink(state.Native("outside/secret.txt"), state.Native("drive_c/target/secret.txt"));
   fs::create_directory_symlink(state.Native("drive_c/target/real"), state.Native("drive_c/target/here"));
-  TargetFolder folder("C:\\target");
+  TargetFolder folder(drive + "target");
   EXPECT_EQ(WriteFile(folder, "away\\new.txt", "x"), error::kCantAccessFile);
   EXPECT_EQ(WriteFile(folder, "AWAY\\deep\\new.txt", "x"), error::kCantAccessFile);
   EXPECT_EQ(WriteFile(folder, "secret.txt", "x"), error::kCantAccessFile);
@@ -80,25 +82,27 @@ TEST(TargetFolder, RefusesLinksThatLeadOutside) {
 
 TEST(TargetFolder, ExistingNamesAreFoundWithoutRegardToCase) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/target/Docs/README.TXT", "old");
-  TargetFolder folder("C:\\target");
+  TargetFolder folder(drive + "target");
   const TargetStatus status = folder.Status("docs\\readme.txt");
   EXPECT_EQ(status.error, error::kSuccess);
   EXPECT_TRUE(status.IsFile());
   EXPECT_EQ(WriteFile(folder, "DOCS\\ReadMe.txt", "new"), error::kSuccess);
-  EXPECT_EQ(ReadText("C:\\target\\Docs\\README.TXT"), "new");
+  EXPECT_EQ(ReadText(drive + "target\\Docs\\README.TXT"), "new");
   // Names created here are found the same way.
   EXPECT_EQ(WriteFile(folder, "New\\Case.txt", "1"), error::kSuccess);
   EXPECT_EQ(WriteFile(folder, "NEW\\CASE.TXT", "2"), error::kSuccess);
   EXPECT_EQ(Tree(state.Native("drive_c/target")),
             (std::vector<std::string>{"Docs", "Docs/README.TXT", "New", "New/Case.txt"}));
-  EXPECT_EQ(ReadText("C:\\target\\new\\case.txt"), "2");
+  EXPECT_EQ(ReadText(drive + "target\\new\\case.txt"), "2");
 }
 
 TEST(TargetFolder, AFileHasItsNameOnlyAfterCommit) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/target/.keep", "");
-  TargetFolder folder("C:\\target");
+  TargetFolder folder(drive + "target");
   {
     TargetFile file;
     ASSERT_EQ(folder.CreateFile("sub\\a.txt", file), error::kSuccess);
@@ -115,26 +119,28 @@ TEST(TargetFolder, AFileHasItsNameOnlyAfterCommit) {
   const TargetStatus status = folder.Status("sub\\a.txt");
   EXPECT_TRUE(status.IsFile());
   EXPECT_EQ(status.lastWrite, 1600000000);
-  EXPECT_EQ(ReadText("C:\\target\\sub\\a.txt"), "done");
+  EXPECT_EQ(ReadText(drive + "target\\sub\\a.txt"), "done");
 }
 
 TEST(TargetFolder, AReplacedFileKeepsItsAttributesAndReadOnlyOnesAreRefused) {
   TempState state;
+  const std::string drive = state.Drive();
   state.WriteNative("drive_c/target/hidden.txt", "old");
   state.WriteNative("drive_c/target/locked.txt", "old");
   state.WriteNative("drive_c/target/folder.txt/.keep", "");
-  ASSERT_EQ(SetFileAttributes("C:\\target\\hidden.txt", attr::kHidden), error::kSuccess);
-  ASSERT_EQ(SetFileAttributes("C:\\target\\locked.txt", attr::kReadOnly), error::kSuccess);
-  TargetFolder folder("C:\\target");
+  ASSERT_EQ(SetFileAttributes(drive + "target\\hidden.txt", attr::kHidden), error::kSuccess);
+  ASSERT_EQ(SetFileAttributes(drive + "target\\locked.txt", attr::kReadOnly), error::kSuccess);
+  TargetFolder folder(drive + "target");
   EXPECT_EQ(WriteFile(folder, "hidden.txt", "new"), error::kSuccess);
-  EXPECT_EQ(ReadText("C:\\target\\hidden.txt"), "new");
-  EXPECT_EQ(GetFileAttributes("C:\\target\\hidden.txt"), attr::kHidden);
+  EXPECT_EQ(ReadText(drive + "target\\hidden.txt"), "new");
+  // Windows marks a written file for backup; that bit is the system's.
+  EXPECT_EQ(GetFileAttributes(drive + "target\\hidden.txt") & ~attr::kArchive, attr::kHidden);
   TargetFile file;
   EXPECT_EQ(folder.CreateFile("locked.txt", file), error::kAccessDenied);
   EXPECT_EQ(folder.CreateFile("folder.txt", file), error::kAccessDenied);
   EXPECT_EQ(folder.SetAttributes("locked.txt", attr::kNormal), error::kSuccess);
   EXPECT_EQ(WriteFile(folder, "locked.txt", "new"), error::kSuccess);
-  EXPECT_EQ(ReadText("C:\\target\\locked.txt"), "new");
+  EXPECT_EQ(ReadText(drive + "target\\locked.txt"), "new");
   // A file where a folder is needed.
   EXPECT_EQ(folder.CreateFolder("hidden.txt\\sub"), error::kAlreadyExists);
   EXPECT_FALSE(folder.Status("hidden.txt\\sub\\x").IsFile());
@@ -142,7 +148,8 @@ TEST(TargetFolder, AReplacedFileKeepsItsAttributesAndReadOnlyOnesAreRefused) {
 
 TEST(TargetFolder, AMissingFolderFailsEveryCall) {
   TempState state;
-  TargetFolder folder("C:\\missing");
+  const std::string drive = state.Drive();
+  TargetFolder folder(drive + "missing");
   TargetFile file;
   EXPECT_EQ(folder.CreateFile("a.txt", file), error::kPathNotFound);
   EXPECT_EQ(folder.CreateFolder("a"), error::kPathNotFound);

@@ -1,2 +1,2 @@
 // A loadable module for the dynamic-library tests.
-extern "C" __attribute__((visibility("default"))) int PlatformTestModuleAnswer() { return 42; }
+extern "C" TEST_MODULE_EXPORT int PlatformTestModuleAnswer() { return 42; }

@@ -1,13 +1,15 @@
 #include "tests/support/TempState.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/Environment.h"
+#include "platform/FileSystem.h"
 #include "platform/System.h"
 
 namespace testsupport {
@@ -21,22 +23,28 @@ constexpr const char* kLeakingVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME",
                                              "XDG_DOCUMENTS_DIR"};
 
 std::optional<std::string> Variable(const std::string& name) {
-  const char* value = ::getenv(name.c_str());
+  const char* value = std::getenv(name.c_str());
   return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 void Assign(const std::string& name, const std::optional<std::string>& value) {
-  if (value)
-    ::setenv(name.c_str(), value->c_str(), 1);
-  else
-    ::unsetenv(name.c_str());
+  platform::SetEnvironmentVariable(name, value);
 }
 
+// A path from UTF-8 text, whatever the system's own narrow encoding.
+fs::path PathOf(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+// A new folder of its own in the system's temporary folder, never one that exists.
 std::string MakeTemporaryFolder() {
-  const char* base = ::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/norvane-test-XXXXXX";
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-  return pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path folder = fs::temp_directory_path() / ("norvane-test-" + std::to_string(random()));
+    if (fs::create_directory(folder)) {
+      fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+      return folder.string();
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
 }
 
 }  // namespace
@@ -44,14 +52,14 @@ std::string MakeTemporaryFolder() {
 TempState::TempState(const std::string& platformIni)
     : root_(MakeTemporaryFolder()), savedWorkingFolder_(fs::current_path().string()) {
   Save("NORVANE_ROOT");
-  ::setenv("NORVANE_ROOT", root_.c_str(), 1);
+  Assign("NORVANE_ROOT", root_);
   for (const char* name : kLeakingVariables) {
     Save(name);
-    ::unsetenv(name);
+    Assign(name, std::nullopt);
   }
   // Shortcuts and desktop folders of a test land in its own home.
   Save("HOME");
-  ::setenv("HOME", (root_ + "/home").c_str(), 1);
+  Assign("HOME", root_ + "/home");
   SetPlatformIni(platformIni);
 }
 
@@ -70,6 +78,13 @@ TempState::~TempState() {
 }
 
 std::string TempState::Native(const std::string& relative) const { return root_ + "/" + relative; }
+
+std::string TempState::Drive() const {
+  fs::create_directories(Native("drive_c"));
+  std::string folder = platform::FromNativePath(Native("drive_c"));
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder;
+}
 
 std::set<std::string> TempState::Entries() const {
   std::set<std::string> entries;
@@ -92,7 +107,7 @@ void TempState::SetVariable(const std::string& name, const std::optional<std::st
 }
 
 void TempState::WriteNative(const std::string& relative, const std::string& bytes) const {
-  const fs::path path = Native(relative);
+  const fs::path path = PathOf(Native(relative));
   fs::create_directories(path.parent_path());
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << bytes;
@@ -100,7 +115,7 @@ void TempState::WriteNative(const std::string& relative, const std::string& byte
 }
 
 std::string TempState::ReadNative(const std::string& relative) const {
-  std::ifstream file(Native(relative), std::ios::binary);
+  std::ifstream file(PathOf(Native(relative)), std::ios::binary);
   std::ostringstream text;
   if (file) text << file.rdbuf();
   return text.str();

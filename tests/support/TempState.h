@@ -23,6 +23,10 @@ class TempState {
   const std::string& Root() const { return root_; }
   // A native path below the state folder.
   std::string Native(const std::string& relative) const;
+  // The folder that stands for the test's drive C: ("drive_c" below the state folder),
+  // in drive form with a closing backslash: "C:\" where the path view maps the drive,
+  // the folder's own path where drives are the system's. It is made when asked for.
+  std::string Drive() const;
   // Replaces the extra platform.ini text and reloads the platform layer.
   void SetPlatformIni(const std::string& platformIni);
   // Sets (or, without a value, removes) an environment variable for the test's

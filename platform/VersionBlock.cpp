@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "platform/Encoding.h"
-#include "platform/posix/VersionParsers.h"
+#include "platform/VersionBlock.h"
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::optional<VersionResource> ParseVersionBlock(std::string_view block) {
   return resource;
 }
 
-}  // namespace platform::posix
+}  // namespace platform

@@ -1,0 +1,18 @@
+#include "platform/FileAssociation.h"
+
+#include "platform/win32/Native.h"
+
+namespace platform {
+
+std::optional<std::string> FindAssociatedProgram(const std::string& file) {
+  const std::size_t dot = file.find_last_of(".\\/:");
+  if (dot == std::string::npos || file[dot] != '.') return std::nullopt;
+  const std::wstring extension = win32::Wide(file.substr(dot));
+  wchar_t program[MAX_PATH];
+  DWORD size = MAX_PATH;
+  if (::AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_EXECUTABLE, extension.c_str(), L"open", program, &size) != S_OK)
+    return std::nullopt;
+  return win32::Narrow(program);
+}
+
+}  // namespace platform
