@@ -47,4 +47,18 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+std::string AsciiOnly(std::string_view text, bool* lossless) {
+  std::string result;
+  bool complete = true;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Step step = DecodeUtf8(text, pos);
+    const bool ascii = step.valid && step.value < 0x80;
+    result.push_back(ascii ? static_cast<char>(step.value) : '?');
+    complete = complete && ascii;
+    pos += step.length;
+  }
+  if (lossless) *lossless = complete;
+  return result;
+}
+
 }  // namespace platform

@@ -19,4 +19,9 @@ Utf8Step DecodeUtf8(std::string_view text, std::size_t pos);
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t c);
 
+// The text's ASCII characters, '?' for every other character and for bytes that are not
+// UTF-8; lossless (when given) tells whether nothing was replaced. What a code page
+// keeps for certain when it cannot be converted.
+std::string AsciiOnly(std::string_view text, bool* lossless);
+
 }  // namespace platform

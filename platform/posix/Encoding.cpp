@@ -152,17 +152,8 @@ std::string Utf8ToCodePage(std::string_view text, std::uint32_t codePage, bool* 
   };
   const bool converted =
       TheConverters().With(codePage, true, [&](iconv_t cd) { result = Convert(cd, text, onInvalid); });
-  if (!converted) {
-    // Without the conversion only ASCII is certain.
-    result.clear();
-    for (std::size_t pos = 0; pos < text.size();) {
-      const Utf8Step step = DecodeUtf8(text, pos);
-      const bool ascii = step.valid && step.value < 0x80;
-      result.push_back(ascii ? static_cast<char>(step.value) : '?');
-      complete = complete && ascii;
-      pos += step.length;
-    }
-  }
+  // Without the conversion only ASCII is certain.
+  if (!converted) return AsciiOnly(text, lossless);
   if (lossless) *lossless = complete;
   return result;
 }

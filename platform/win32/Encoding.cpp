@@ -11,21 +11,6 @@ namespace {
 constexpr UINT kUtf8 = 65001;
 constexpr UINT kUtf7 = 65000;
 
-// A code page the system cannot convert keeps ASCII and marks everything else.
-std::string AsciiOnly(std::string_view text, bool* lossless) {
-  std::string result;
-  bool complete = true;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const Utf8Step step = DecodeUtf8(text, pos);
-    const bool ascii = step.valid && step.value < 0x80;
-    result.push_back(ascii ? static_cast<char>(step.value) : '?');
-    complete = complete && ascii;
-    pos += step.length;
-  }
-  if (lossless) *lossless = complete;
-  return result;
-}
-
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     const Utf8Step step = DecodeUtf8(text, pos);

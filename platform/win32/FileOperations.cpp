@@ -181,23 +181,6 @@ ErrorCode AppendToFile(const std::string& path, std::string_view bytes) {
   return win32::WriteAll(file.Get(), bytes);
 }
 
-AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      target_(std::move(other.target_)),
-      temporary_(std::move(other.temporary_)) {}
-
-AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
-  if (this != &other) {
-    Discard();
-    handle_ = std::exchange(other.handle_, -1);
-    target_ = std::move(other.target_);
-    temporary_ = std::move(other.temporary_);
-  }
-  return *this;
-}
-
-AtomicFileWriter::~AtomicFileWriter() { Discard(); }
-
 ErrorCode AtomicFileWriter::Open(const std::string& target) {
   Discard();
   std::wstring saved;

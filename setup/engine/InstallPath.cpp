@@ -215,33 +215,22 @@ std::uint16_t AskUseFoundFolder(TSetupEngine& engine, const std::string& folder)
 // them is searched in turn.
 TScanResult ScanFolder(TSetupEngine& engine, const std::string& folder, const std::vector<std::string>& names) {
   std::vector<std::string> deeper;
-  bool first = true;
-  for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, "*"), platform::attr::kDirectory)) {
-    if ((entry.attributes & platform::attr::kDirectory) == 0 || entry.name.starts_with('.')) continue;
-    const std::string full = JoinPath(folder, entry.name);
-    if (engine.OnStep) {
-      engine.Info = full;
-      engine.Notify(saUpdate, smFoundDir);
-    }
-    if (!first && StopButtonReleased(engine.StopBtnHandle))
-      return {"", true};
-    first = false;
+  TScanResult result;
+  const bool listed = ShowSubfolders(engine, folder, [&](const platform::FindData& entry, const std::string& full) {
     const std::uint32_t plain = entry.attributes & ~platform::attr::kArchive;
     if (plain == platform::attr::kDirectory && IsSystemFolderName(names, entry.name)) {
-      if (engine.Silent) return {full, false};
-      switch (AskUseFoundFolder(engine, full)) {
-        case 1:
-          return {full, false};
-        case 3:
-          return {"", true};
-        default:
-          continue;
-      }
+      const std::uint16_t answer = engine.Silent ? 1 : AskUseFoundFolder(engine, full);
+      if (answer == 1) result = {full, false};
+      if (answer == 3) result = {"", true};
+      return answer != 1 && answer != 3;
     }
     if (!IsWindowsFolder(full)) deeper.push_back(full);
-  }
+    return true;
+  });
+  if (!listed) return {"", true};
+  if (!result.found.empty() || result.stopped) return result;
   for (const std::string& next : deeper) {
-    TScanResult result = ScanFolder(engine, next, names);
+    result = ScanFolder(engine, next, names);
     if (!result.found.empty() || result.stopped) return result;
   }
   return {};
@@ -253,6 +242,22 @@ void SetStopButtonPoll(TStopButtonPoll poll) { StopButtonPoll() = std::move(poll
 
 bool StopButtonReleased(std::intptr_t stopButton) {
   return stopButton != 0 && StopButtonPoll() && StopButtonPoll()(stopButton);
+}
+
+bool ShowSubfolders(TSetupEngine& engine, const std::string& folder, const TSubfolderVisit& visit) {
+  bool first = true;
+  for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, "*"), platform::attr::kDirectory)) {
+    if ((entry.attributes & platform::attr::kDirectory) == 0 || entry.name.starts_with('.')) continue;
+    const std::string full = JoinPath(folder, entry.name);
+    if (engine.OnStep) {
+      engine.Info = full;
+      engine.Notify(saUpdate, smFoundDir);
+    }
+    if (!first && StopButtonReleased(engine.StopBtnHandle)) return false;
+    first = false;
+    if (!visit(entry, full)) break;
+  }
+  return true;
 }
 
 TEnterFolder EnterFolder(const std::string& folder) {

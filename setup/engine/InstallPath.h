@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/FileSystem.h"
+
 namespace setup {
 
 class TSetupEngine;
@@ -45,6 +47,14 @@ using TStopButtonPoll = std::function<bool(std::intptr_t stopButton)>;
 void SetStopButtonPoll(TStopButtonPoll poll);
 // Asks the installed poll; false without one or without a Stop button (0).
 bool StopButtonReleased(std::intptr_t stopButton);
+
+// The disk scans' step: lists the subfolders of folder whose names do not begin with "."
+// (a link to a folder is listed as a file, so a scan never follows one), shows each to
+// the interface (smFoundDir) and hands it to visit, which returns whether the listing
+// goes on. Before every subfolder after the first, a release of the Stop button ends the
+// listing; false then.
+using TSubfolderVisit = std::function<bool(const platform::FindData& entry, const std::string& path)>;
+bool ShowSubfolders(TSetupEngine& engine, const std::string& folder, const TSubfolderVisit& visit);
 
 // Entering a folder: change into it, creating it with all its parents when the change
 // fails.

@@ -298,22 +298,13 @@ bool ScanForFile(TSetupEngine& engine, const std::string& folder, const std::str
       return true;
     engine.FoundFile.clear();
   }
-  // Links to folders are listed as files, so the scan never follows one.
   std::vector<std::string> subfolders;
-  bool first = true;
-  for (const platform::FindData& entry : platform::FindFiles(JoinPath(folder, "*"), platform::attr::kDirectory)) {
-    if ((entry.attributes & platform::attr::kDirectory) == 0 || entry.name.starts_with('.')) continue;
-    const std::string full = JoinPath(folder, entry.name);
-    if (engine.OnStep) {
-      engine.Info = full;
-      engine.Notify(saUpdate, smFoundDir);
-    }
-    if (!first && StopButtonReleased(engine.StopBtnHandle)) {
-      engine.FoundFile.clear();
-      return true;
-    }
-    first = false;
-    subfolders.push_back(full);
+  if (!ShowSubfolders(engine, folder, [&subfolders](const platform::FindData&, const std::string& full) {
+        subfolders.push_back(full);
+        return true;
+      })) {
+    engine.FoundFile.clear();
+    return true;
   }
   for (const std::string& subfolder : subfolders)
     if (ScanForFile(engine, subfolder, name)) return true;
