@@ -122,7 +122,9 @@ class TPlanner {
   // The folder check of a new installation, without entering or making anything.
   void PlanFolders() {
     const std::string base = platform::ExpandFileName(BaseFolderMeant(run_.InstallPath));
-    if (!IsDriveReady(base)) throw EPlanFailure{StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {base})};
+    // The installer makes the folder with its parents: not on a drive or share that is not there.
+    if (!IsDriveReady(base) || !platform::DirectoryExists(IncludeTrailingBackslash(DrivePart(base))))
+      throw EPlanFailure{StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {base})};
     const TLoaderContext& loader = engine_.Context().Loader;
     if (loader.InstallRootList.empty() && loader.SystemDirList.empty() && loader.WorkStationFolder.empty())
       throw EPlanFailure{StepText(IDS_CANNOT_CREATE_INSTALL_FOLDER, {base})};

@@ -63,7 +63,12 @@ int main(int argc, char** argv) {
     else
       media.push_back(argument);
   }
-  if (media.size() != 1 || (roundTrip && plan) || (!plan && !switches.empty())) return std::cerr << kUsage, 3;
+  // A native path that does not exist stays as written and reads as a switch.
+  if (!plan && !switches.empty())
+    return std::cerr << "setup-check: " << switches.front() << " is no switch of this mode and no file or folder\n"
+                     << kUsage,
+           3;
+  if (media.size() != 1 || (roundTrip && plan)) return std::cerr << kUsage, 3;
   if (roundTrip) return RoundTrip(media.front(), json);
   if (plan) return Plan(media.front(), switches, json);
   const std::vector<setup::check::TFinding> findings = setup::check::CheckMedia(media.front());

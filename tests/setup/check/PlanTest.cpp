@@ -282,6 +282,7 @@ TEST_P(DemoPlanRefusal, EndsWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, DemoPlanRefusal,
     ::testing::Values(RefusalCase{"missing_archive", {}, "help.zip", 2},
+                      RefusalCase{"unreachable_share", {"/I:\\\\nowhere\\share"}, "", 2},
                       RefusalCase{"unknown_switch", {"/Z"}, "", 3},
                       RefusalCase{"update", {"/U"}, "", 3}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
