@@ -14,6 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# The third-party libraries, cross-built into a prefix by scripts/windows-deps.sh.
+if(NORVANE_WIN_PREFIX)
+  include(${NORVANE_WIN_PREFIX}/norvane-win.cmake)
+endif()
+
 # The programs carry the compiler's run time, so that they start without its DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
