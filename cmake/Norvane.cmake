@@ -10,7 +10,7 @@ else()
   set(NORVANE_EXPORT_MARK "__attribute__((visibility(\"default\")))")
 endif()
 
-# FLTK, linked statically as fltk-config gives it; not yet built for Windows.
+# FLTK, linked statically as fltk-config gives it.
 if(NOT WIN32)
   find_program(FLTK_CONFIG fltk-config REQUIRED)
   execute_process(COMMAND ${FLTK_CONFIG} --ldstaticflags
@@ -53,10 +53,23 @@ if(NOT WIN32)
   add_library(norvane_fontconfig INTERFACE)
   target_link_libraries(norvane_fontconfig INTERFACE "$<IF:${norvane_static_x11},norvane_x11_static,fontconfig>")
 else()
-  add_library(norvane_fontconfig INTERFACE)
-  add_library(norvane_fltk_images INTERFACE)
-  target_link_libraries(norvane_fltk_images INTERFACE fltk_images jpeg png norvane_fltk)
-  add_library(norvane_x11 INTERFACE)
-  add_library(norvane_fltk INTERFACE)
-  target_link_libraries(norvane_fltk INTERFACE ${norvane_fltk_flags})
+  # The Windows FLTK is the one cross-built by scripts/windows-deps.sh, when it could be.
+  find_program(FLTK_CONFIG fltk-config NO_CMAKE_FIND_ROOT_PATH)
+  if(EXISTS "${FLTK_CONFIG}")
+    execute_process(COMMAND sh ${FLTK_CONFIG} --use-images --ldstaticflags
+                    OUTPUT_VARIABLE norvane_fltk_flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+    separate_arguments(norvane_fltk_flags UNIX_COMMAND "${norvane_fltk_flags}")
+    add_library(norvane_fltk INTERFACE)
+    target_link_libraries(norvane_fltk INTERFACE ${norvane_fltk_flags})
+    target_include_directories(norvane_fltk INTERFACE ${NORVANE_WIN_PREFIX}/include)
+    add_library(norvane_fltk_images INTERFACE)
+    target_link_libraries(norvane_fltk_images INTERFACE norvane_fltk)
+  endif()
+endif()
+# Without FLTK (Windows, until it is built there) the programs are built without their
+# windows: the installer runs silently only, as on a machine without a display.
+if(TARGET norvane_fltk)
+  set(NORVANE_WITH_FLTK ON)
+else()
+  set(NORVANE_WITH_FLTK OFF)
 endif()

@@ -4,16 +4,18 @@
 
 #include "localisation/Language.h"
 #include "platform/DateTime.h"
-#include "platform/Desktop.h"
 #include "platform/Process.h"
 #include "platform/System.h"
 #include "setup/engine/RunState.h"
 #include "setup/entry/CommandLine.h"
 #include "setup/entry/SetupProgram.h"
+#if NORVANE_WITH_FLTK
+#include "platform/Desktop.h"
 #include "setup/install/ShortCutDlg.h"
 #include "setup/wizard/FltkInstallerUi.h"
 #include "setup/wizard/FltkShortCutDialog.h"
 #include "setup/wizard/FltkWizardWindow.h"
+#endif
 
 namespace {
 
@@ -31,15 +33,18 @@ int main(int argc, char** argv) {
       platform::ConvertNativeArguments(std::vector<std::string>(argv + 1, argv + argc));
   const std::string programFile = platform::GetModuleFileName();
 
-  // A silent run never opens a window, whatever reaches the interface.
+  // A silent run never opens a window, whatever reaches the interface. A build without
+  // windows runs as on a machine without a display.
+  setup::TWizardRunner wizard;
+#if NORVANE_WITH_FLTK
   setup::FltkInstallerUi windows;
   setup::FltkShortCutDialog shortCutWindow;
-  setup::TWizardRunner wizard;
   if (!setup::AsksForSilentRun(arguments) && platform::DesktopAvailable()) {
     setup::SetInstallerUi(&windows);
     setup::SetShortCutDialogView(&shortCutWindow);
     wizard = setup::RunWizard;
   }
+#endif
   localisation::InitLanguage(programFile, arguments);
 
   return setup::RunSetup(programFile, arguments, JoinCommandLine(programFile, arguments), wizard);
