@@ -53,6 +53,9 @@ ErrorCode CopyFile(const std::string& source, const std::string& target, bool fa
 ErrorCode DeleteFile(const std::string& path);
 // Renames or moves a file or folder. replaceExisting lets a file replace a file.
 ErrorCode MoveFile(const std::string& source, const std::string& target, bool replaceExisting);
+// Has the system move source over target when it next starts, for a target in use now.
+// kNotSupported where nothing runs at the next start.
+ErrorCode MoveFileAtNextStart(const std::string& source, const std::string& target);
 ErrorCode CreateDirectory(const std::string& path);    // one level; kAlreadyExists if present
 ErrorCode ForceDirectories(const std::string& path);   // with every missing parent
 ErrorCode RemoveDirectory(const std::string& path);    // only when empty

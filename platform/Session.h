@@ -17,4 +17,7 @@ class SessionControl {
 // The system's own; it really restarts the machine or ends the session.
 SessionControl& SystemSessionControl();
 
+// Whether the next log-on runs the commands left under the user's RunOnce key.
+bool LogOnRunsRunOnce();
+
 }  // namespace platform

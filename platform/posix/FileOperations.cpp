@@ -217,6 +217,10 @@ ErrorCode MoveFile(const std::string& source, const std::string& target, bool re
   return error::kSuccess;
 }
 
+// Nothing here runs at the next system start: the registry store is a file that no start-up
+// reads.
+ErrorCode MoveFileAtNextStart(const std::string&, const std::string&) { return error::kNotSupported; }
+
 ErrorCode CreateDirectory(const std::string& path) {
   const NativePath native = posix::ResolveNative(path);
   if (native.error != error::kSuccess) return native.error;

@@ -46,4 +46,7 @@ SessionControl& SystemSessionControl() {
   return session;
 }
 
+// The registry store is a file that no log-on reads.
+bool LogOnRunsRunOnce() { return false; }
+
 }  // namespace platform

@@ -95,6 +95,14 @@ ErrorCode MoveFile(const std::string& source, const std::string& target, bool re
   return error::kSuccess;
 }
 
+ErrorCode MoveFileAtNextStart(const std::string& source, const std::string& target) {
+  // Recorded by the system for its next start; only an administrator may ask for it.
+  if (!::MoveFileExW(ApiPath(source).c_str(), ApiPath(target).c_str(),
+                     MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
+    return LastError();
+  return error::kSuccess;
+}
+
 ErrorCode CreateDirectory(const std::string& path) {
   if (!::CreateDirectoryW(ApiPath(path).c_str(), nullptr)) return LastError();
   return error::kSuccess;

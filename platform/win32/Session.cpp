@@ -34,4 +34,6 @@ SessionControl& SystemSessionControl() {
   return session;
 }
 
+bool LogOnRunsRunOnce() { return true; }
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "platform/Session.h"
 #include "platform/System.h"
 #include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
@@ -43,7 +44,7 @@ bool CleansUpProgramFolder(const std::string& programFile) {
   return core::EqualsNoCase(CurrentRunContext().Run.SourcePath, ProgramFolder(programFile));
 }
 
-// Nothing runs at the next log-on here, so the copy removes itself now: a running
+// Where nothing runs at the next log-on the copy removes itself now: there a running
 // program's file can be deleted.
 void RemoveOwnCopyNow(const std::string& programFile, const std::string& module) {
   platform::DeleteFile(programFile);
@@ -80,7 +81,7 @@ void ExitProcessing(const std::string& programFile, bool workDone) {
         DropFinishValuesFor(InstalledSetupCopy());
       ScheduleFinishCommand(command);
     }
-    RemoveOwnCopyNow(programFile, JoinPath(ProgramFolder(programFile), moduleName));
+    if (!platform::LogOnRunsRunOnce()) RemoveOwnCopyNow(programFile, JoinPath(ProgramFolder(programFile), moduleName));
   }
 }
 

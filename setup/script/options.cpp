@@ -330,11 +330,11 @@ bool TakeFileExistsTag(std::string& entry) {
 
 bool IsFixedDisk(const std::string& path) { return platform::GetDriveType(path) == platform::DriveType::kFixed; }
 
-// Nothing runs at the next system start here (the registry store is a file that no
-// start-up reads), so a copy cannot be left for then: the failure is reported where
-// the user will see it.
+// Leaves the copy for the system's next start; where that cannot be done, the failure
+// is reported where the user will see it.
 bool ScheduleBootCopy(const std::string& source, const std::string& target, bool Silent,
                       std::vector<std::string>* ErrorLog) {
+  if (platform::MoveFileAtNextStart(source, target) == platform::error::kSuccess) return true;
   const std::string text = core::Format(localisation::GetLanguageString(IDS_COMMON_FILE_NOT_COPIED),
                                         {source, FileNamePart(kDirectory, target)});
   if (ErrorLog != nullptr) {
