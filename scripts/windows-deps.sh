@@ -14,6 +14,9 @@ sysroot=/usr/$target
 cache=$(realpath -m "${NORVANE_WIN_CACHE:-$HOME/.cache/norvane-win}")
 # In build order: libxlsxwriter and FLTK find the zlib of the sysroot, nothing needs another.
 source_packages=(libzip libxlsxwriter pugixml fltk1.3 mdbtools googletest)
+# Without these the product still builds, without its windows and the database look-up;
+# a failure to build them is reported but does not fail the run.
+optional_packages=(fltk1.3 mdbtools)
 toolchain_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
                     libz-mingw-w64-dev)
 
@@ -225,7 +228,7 @@ for package in "${source_packages[@]}"; do
     echo "${version[$package]}" > "$stamps/$package"
     built_now+=("$package")
   else
-    failed+=("$package")
+    [[ " ${optional_packages[*]} " == *" $package "* ]] || failed+=("$package")
     echo "windows-deps: $package was not built; the end of $logs/$package.log:" >&2
     tail -n 5 "$logs/$package.log" | sed 's/^/    /' >&2
   fi
