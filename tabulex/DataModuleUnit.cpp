@@ -1,7 +1,5 @@
 #include "tabulex/DataModuleUnit.h"
 
-// glib first: the database library's header relies on it.
-#include <glib.h>
 #include <mdbtools.h>
 
 #include <map>
