@@ -18,7 +18,7 @@ class SetupLanguage : public languagetest::LanguageTest {
   }
   ~SetupLanguage() override { SetFatalExitHandler({}); }
 
-  static void Init(const std::vector<std::string>& arguments = {}) {
+  void Init(const std::vector<std::string>& arguments = {}) const {
     InitLanguage(InProgramFolder("setup" + std::string(platform::kExecutableSuffix)), arguments);
   }
 
@@ -115,7 +115,7 @@ TEST_F(SetupLanguage, BrokenScriptEndsTheProgram) {
   PutFile("setup.ini", "[Language]\nUseRCFile=1\n");
   Init();
   EXPECT_EQ(GetLanguageString(1), "");  // no fallback to the module
-  EXPECT_EQ(messages_, (Messages{"Error in : \"C:\\prog\\setupdk.rc"}));
+  EXPECT_EQ(messages_, (Messages{"Error in : \"" + InProgramFolder("setupdk.rc")}));
   EXPECT_EQ(exitCodes_, (std::vector<int>{1}));
 }
 
