@@ -1,6 +1,7 @@
 // The installer flavour of the Language unit.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct SettingsCase {
   std::vector<std::string> arguments;
   const char* code;
 };
+
+// The arguments name the case (the test's name carries them, so they must not change
+// between runs).
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.arguments); }
 
 class SetupLanguageSettings : public SetupLanguage, public ::testing::WithParamInterface<SettingsCase> {};
 
