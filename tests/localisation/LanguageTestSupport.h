@@ -20,7 +20,16 @@ class LanguageTest : public ::testing::Test {
   LanguageTest() {
     localisation::SetMessageHandler([this](const std::string& text) { messages_.push_back(text); });
   }
-  ~LanguageTest() override { localisation::SetMessageHandler({}); }
+  ~LanguageTest() override {
+    // A loaded module cannot be deleted on Windows: the unit starts over, which frees its
+    // modules, before the test's folder is removed.
+#if defined(NORVANE_LANGUAGE_SETUP)
+    localisation::UnloadLanguage();
+#else
+    localisation::InitLanguage(ProgramFolder());
+#endif
+    localisation::SetMessageHandler({});
+  }
 
   // Copies a test module (e.g. "Lexmod_uk") into the program folder.
   void InstallModule(const std::string& name) {
