@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -14,6 +15,9 @@ struct FormatCase {
   const char* expected;
   bool filled;
 };
+
+// The pattern names the case (the test's name carries it, so it must not change between runs).
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.pattern); }
 
 class Formatting : public ::testing::TestWithParam<FormatCase> {};
 

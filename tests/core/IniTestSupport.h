@@ -23,10 +23,10 @@ inline std::string Utf16LE(std::u16string_view text) { return "\xFF\xFE" + Utf16
 inline std::string Utf16BE(std::u16string_view text) { return "\xFE\xFF" + Utf16Bytes(text, true); }
 inline std::string Utf8Bom(const std::string& text) { return "\xEF\xBB\xBF" + text; }
 
-// Files on drive C:, which maps to a private temporary folder.
+// Files in the folder that stands for the test's drive C:, a private temporary folder.
 class IniFileTest : public ::testing::Test {
  protected:
-  static std::string Path(const std::string& name) { return "C:\\" + name; }
+  std::string Path(const std::string& name) const { return state_.Drive() + name; }
   void Put(const std::string& name, const std::string& bytes) { state_.WriteNative("drive_c/" + name, bytes); }
   std::string Get(const std::string& name) const { return state_.ReadNative("drive_c/" + name); }
 

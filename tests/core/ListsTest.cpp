@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct SplitCase {
   char separator;
   Items expected;
 };
+
+// The input names the case (the test's name carries it, so it must not change between runs).
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.text) << " at '" << c.separator << "'";
+}
 
 class DelimitedList : public ::testing::TestWithParam<SplitCase> {};
 
@@ -41,6 +47,8 @@ struct PlainCase {
   std::string text;
   Items expected;
 };
+
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
 
 class PlainList : public ::testing::TestWithParam<PlainCase> {};
 

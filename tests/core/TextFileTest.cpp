@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct LineCase {
   std::string bytes;
   std::vector<std::string> lines;
 };
+
+// The bytes name the case beside its name (the test's name carries them, so they must not
+// change between runs).
+void PrintTo(const LineCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.bytes); }
 
 class LineSplitting : public testing::TestWithParam<LineCase> {};
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +12,7 @@
 #include "lexmod/StringModule.h"
 #include "platform/Encoding.h"
 #include "platform/FileSystem.h"
-#include "platform/Process.h"
+#include "tests/lexmod/ExportTable.h"
 #include "tests/lexmod/LoadedModule.h"
 #include "tests/lexmod/LongTextStrings.h"
 #include "tests/support/TempState.h"
@@ -27,24 +27,15 @@ class PluginModuleTest : public ::testing::Test {
   testsupport::TempState state_;  // the default platform.ini: ANSI code page 1252
 };
 
-// What `nm -D` lists as defined by the module: its whole export table.
-std::set<std::string> DefinedExports(const testsupport::TempState& state, const std::string& module) {
-  const std::optional<std::string> nativeModule = platform::ToNativePath(lexmodtest::ModulePath(module));
-  if (!nativeModule) return {};
-  const std::string listing = state.Native("exports.txt");
-  const platform::StartResult run = platform::StartProcess(
-      "sh -c \"/usr/bin/nm -D --defined-only '" + *nativeModule + "' > '" + listing + "'\"", "", true);
-  if (run.error != platform::error::kSuccess || !run.finished || run.exitCode != 0) return {};
-  std::set<std::string> names;
-  std::istringstream lines(state.ReadNative("exports.txt"));
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) names.insert(line.substr(line.rfind(' ') + 1));
-  }
-  return names;
+// The module's whole export table, read from its file.
+std::optional<std::set<std::string>> DefinedExports(const std::string& module) {
+  const std::optional<std::string> image = platform::ReadFileBytes(lexmodtest::ModulePath(module));
+  if (!image) return std::nullopt;
+  return lexmodtest::ExportedNames(*image);
 }
 
 TEST(StringModuleExports, EachModuleExportsItsEntriesAndNothingElse) {
-  testsupport::TempState state;
+  const testsupport::TempState state;  // the program's path in a private path view
   const std::set<std::string> both = {"lsansi", "lswide"};
   const std::set<std::string> wideOnly = {"lswide"};
   const struct {
@@ -53,7 +44,7 @@ TEST(StringModuleExports, EachModuleExportsItsEntriesAndNothingElse) {
   } cases[] = {{"Lexmod_uk", both}, {"Lexmod_dk", both}, {"setup_uk", wideOnly}, {"setup_dk", wideOnly}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.module);
-    EXPECT_EQ(DefinedExports(state, c.module), c.exports);
+    EXPECT_EQ(DefinedExports(c.module), c.exports);
     const LoadedModule module(c.module);
     ASSERT_TRUE(module.IsLoaded()) << module.LoadError();
     EXPECT_NE(module.WideEntry(), nullptr);

@@ -15,7 +15,7 @@ using Messages = std::vector<std::string>;
 class PluginLanguage : public languagetest::LanguageTest {
  protected:
   void Settings(const std::string& text) { PutFile("Language.ini", text); }
-  static void Init() { InitLanguage(languagetest::kProgramFolder); }
+  void Init() const { InitLanguage(ProgramFolder()); }
 };
 
 std::string Repeat(const std::string& text, int count) {
@@ -84,7 +84,7 @@ TEST_F(PluginLanguage, NoModuleMeansNoTextsUntilTheSettingsAreReadAgain) {
   EXPECT_EQ(messages_.size(), 1u);  // no new attempt, no new message
 
   InstallModule("Lexmod_dk");
-  ReadLanguageSettings(languagetest::kProgramFolder);  // as every export does
+  ReadLanguageSettings(ProgramFolder());  // as every export does
   EXPECT_TRUE(LanguageAvailable());
   EXPECT_EQ(GetLanguageCode(), "dk");
   EXPECT_EQ(GetLanguageString(1), "Dansk én");
@@ -121,7 +121,7 @@ TEST_F(PluginLanguage, BrokenScriptFileStopsTheTexts) {
   Settings("[Language]\nLangCode=dk\nUseRCFile=1\n");
   Init();
   EXPECT_FALSE(LanguageAvailable());
-  EXPECT_EQ(messages_, (Messages{"Error in : \"C:\\prog\\norvanedk.rc"}));
+  EXPECT_EQ(messages_, (Messages{"Error in : \"" + InProgramFolder("norvanedk.rc")}));
   EXPECT_EQ(GetLanguageString(1), "");  // no fallback to the module
 }
 
@@ -133,10 +133,12 @@ TEST_F(PluginLanguage, ScriptFlagWithoutScriptFileUsesTheModule) {
 }
 
 TEST_F(PluginLanguage, CodePageFollowsTheLanguage) {
+  // Where the platform takes the system's code page from its settings, one other than
+  // the default.
   state_.SetPlatformIni("[System]\nAnsiCodePage=1250\n");
   Settings("[Language]\nLangCode=xx\n");
   Init();
-  EXPECT_EQ(CurrentCodePage(), 1250u);  // outside the table: the system's
+  EXPECT_EQ(CurrentCodePage(), platform::AnsiCodePage());  // outside the table: the system's
   SetLanguage("RU");
   EXPECT_EQ(CurrentCodePage(), 1251u);
   SetLanguage("xx");

@@ -1,6 +1,7 @@
 // The installer flavour of the Language unit.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ class SetupLanguage : public languagetest::LanguageTest {
   }
   ~SetupLanguage() override { SetFatalExitHandler({}); }
 
-  static void Init(const std::vector<std::string>& arguments = {}) {
+  void Init(const std::vector<std::string>& arguments = {}) const {
     InitLanguage(InProgramFolder("setup" + std::string(platform::kExecutableSuffix)), arguments);
   }
 
@@ -29,6 +30,10 @@ struct SettingsCase {
   std::vector<std::string> arguments;
   const char* code;
 };
+
+// The arguments name the case (the test's name carries them, so they must not change
+// between runs).
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.arguments); }
 
 class SetupLanguageSettings : public SetupLanguage, public ::testing::WithParamInterface<SettingsCase> {};
 
@@ -115,7 +120,7 @@ TEST_F(SetupLanguage, BrokenScriptEndsTheProgram) {
   PutFile("setup.ini", "[Language]\nUseRCFile=1\n");
   Init();
   EXPECT_EQ(GetLanguageString(1), "");  // no fallback to the module
-  EXPECT_EQ(messages_, (Messages{"Error in : \"C:\\prog\\setupdk.rc"}));
+  EXPECT_EQ(messages_, (Messages{"Error in : \"" + InProgramFolder("setupdk.rc")}));
   EXPECT_EQ(exitCodes_, (std::vector<int>{1}));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A program folder C:\prog\ on a private drive C:, with test string modules copied in
-// on demand, and the messages and fatal exits of the Language unit recorded.
+// A program folder "prog" in the folder that stands for the test's drive C:, with test
+// string modules copied in on demand, and the messages and fatal exits of the Language
+// unit recorded.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,14 +15,21 @@
 
 namespace languagetest {
 
-inline constexpr const char* kProgramFolder = "C:\\prog\\";
-
 class LanguageTest : public ::testing::Test {
  protected:
   LanguageTest() {
     localisation::SetMessageHandler([this](const std::string& text) { messages_.push_back(text); });
   }
-  ~LanguageTest() override { localisation::SetMessageHandler({}); }
+  ~LanguageTest() override {
+    // A loaded module cannot be deleted on Windows: the unit starts over, which frees its
+    // modules, before the test's folder is removed.
+#if defined(NORVANE_LANGUAGE_SETUP)
+    localisation::UnloadLanguage();
+#else
+    localisation::InitLanguage(ProgramFolder());
+#endif
+    localisation::SetMessageHandler({});
+  }
 
   // Copies a test module (e.g. "Lexmod_uk") into the program folder.
   void InstallModule(const std::string& name) {
@@ -31,7 +39,9 @@ class LanguageTest : public ::testing::Test {
     PutFile(file, std::string(std::istreambuf_iterator<char>(in), {}));
   }
   void PutFile(const std::string& name, const std::string& bytes) { state_.WriteNative("drive_c/prog/" + name, bytes); }
-  static std::string InProgramFolder(const std::string& name) { return kProgramFolder + name; }
+  // Drive form, with a closing backslash.
+  std::string ProgramFolder() const { return state_.Drive() + "prog\\"; }
+  std::string InProgramFolder(const std::string& name) const { return ProgramFolder() + name; }
   static std::string ModuleFile(const std::string& name) { return name + std::string(platform::kLibrarySuffix); }
   static std::string CantFind(const std::string& path) {
     return "Can't find \"" + path + "\". Please Make sure the file is in the application directory and try again!";

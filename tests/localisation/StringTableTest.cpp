@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct ScriptCase {
   std::string script;
   std::optional<Entries> expected;  // empty: the script fails
 };
+
+// The test's name carries the printed case, so it must not change between runs.
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptFile : public languagetest::LanguageTest {
  protected:

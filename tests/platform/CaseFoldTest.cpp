@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string_view>
+
 namespace {
 
 struct NoCasePair {
@@ -9,6 +12,23 @@ struct NoCasePair {
   const char* b;
   bool equal;
 };
+
+// The texts name the case: the test's name carries them, so they must not change between
+// runs and must stay one line of plain text (bytes outside ASCII as \xNN).
+void PrintTo(const NoCasePair& p, std::ostream* os) {
+  const auto print = [os](std::string_view text) {
+    for (const unsigned char c : text) {
+      if (c >= 0x20 && c < 0x7F) {
+        *os << c;
+      } else {
+        *os << "\\x" << "0123456789ABCDEF"[c >> 4] << "0123456789ABCDEF"[c & 0xF];
+      }
+    }
+  };
+  print(p.a);
+  *os << " and ";
+  print(p.b);
+}
 
 class CaseFolding : public ::testing::TestWithParam<NoCasePair> {};
 

@@ -77,7 +77,11 @@ TempState::~TempState() {
   fs::remove_all(root_, ignored);
 }
 
-std::string TempState::Native(const std::string& relative) const { return root_ + "/" + relative; }
+std::string TempState::Native(const std::string& relative) const {
+  std::string path = root_ + "/" + relative;
+  std::replace(path.begin(), path.end(), '/', static_cast<char>(fs::path::preferred_separator));
+  return path;
+}
 
 std::string TempState::Drive() const {
   fs::create_directories(Native("drive_c"));

@@ -21,7 +21,8 @@ class TempState {
 
   // The state folder, native, without a trailing slash.
   const std::string& Root() const { return root_; }
-  // A native path below the state folder.
+  // A native path below the state folder; relative is written with "/", which becomes
+  // the system's separator.
   std::string Native(const std::string& relative) const;
   // The folder that stands for the test's drive C: ("drive_c" below the state folder),
   // in drive form with a closing backslash: "C:\" where the path view maps the drive,
