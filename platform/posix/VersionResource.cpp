@@ -32,7 +32,7 @@ namespace {
 
 // An open regular file, read with pread. (Opened without blocking, so that a pipe
 // named as a program file cannot stall the caller.)
-class NativeFile : public posix::ByteSource {
+class NativeFile : public ByteSource {
  public:
   explicit NativeFile(const std::string& nativePath) : fd_(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     struct stat st {};

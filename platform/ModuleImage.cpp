@@ -1,12 +1,14 @@
 // The version block of a module image (PE32 or PE32+): the resource directory named by
 // the optional header, followed through its three levels (type, name, language) by
 // addresses mapped to file offsets through the section table.
+#include "platform/ModuleImage.h"
+
 #include <algorithm>
 #include <vector>
 
-#include "platform/posix/VersionParsers.h"
+#include "platform/VersionBlock.h"
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -133,4 +135,4 @@ std::optional<std::string> FindModuleVersionBlock(const ByteSource& file) {
   return image.VersionBlock();
 }
 
-}  // namespace platform::posix
+}  // namespace platform
