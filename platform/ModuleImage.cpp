@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/posix/VersionParsers.h"
+#include "platform/VersionParsers.h"
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::optional<std::string> FindModuleVersionBlock(const ByteSource& file) {
   return image.VersionBlock();
 }
 
-}  // namespace platform::posix
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include "platform/VersionBlock.h"
 #include "platform/VersionResource.h"
 
-namespace platform::posix {
+namespace platform {
 
 // Random access to a file's bytes: a file on disk, or memory in a fuzz target.
 class ByteSource {
@@ -32,4 +32,4 @@ std::optional<FixedFileInfo> FindElfVersionNote(const ByteSource& file);
 // A module image's version block or an ELF file's note, by the file's signature.
 std::optional<VersionResource> ReadVersionResourceFrom(const ByteSource& file);
 
-}  // namespace platform::posix
+}  // namespace platform
