@@ -1,12 +1,10 @@
 // The version block of a module image (PE32 or PE32+): the resource directory named by
 // the optional header, followed through its three levels (type, name, language) by
 // addresses mapped to file offsets through the section table.
-#include "platform/ModuleImage.h"
-
 #include <algorithm>
 #include <vector>
 
-#include "platform/VersionBlock.h"
+#include "platform/VersionParsers.h"
 
 namespace platform {
 

@@ -5,28 +5,11 @@
 
 #include <cerrno>
 
+#include "platform/VersionParsers.h"
 #include "platform/VersionResource.h"
 #include "platform/posix/PathView.h"
-#include "platform/posix/VersionParsers.h"
 
 namespace platform {
-
-namespace posix {
-
-std::optional<VersionResource> ReadVersionResourceFrom(const ByteSource& file) {
-  std::string signature;
-  if (!file.Read(0, 4, signature)) return std::nullopt;
-  if (signature.compare(0, 4, "\x7F" "ELF") == 0) {
-    const auto fixed = FindElfVersionNote(file);
-    if (!fixed) return std::nullopt;
-    return VersionResource{fixed, {}, {}};
-  }
-  const auto block = FindModuleVersionBlock(file);
-  if (!block) return std::nullopt;
-  return ParseVersionBlock(*block);
-}
-
-}  // namespace posix
 
 namespace {
 
@@ -67,7 +50,7 @@ class NativeFile : public ByteSource {
 std::optional<VersionResource> ReadVersionResource(const std::string& path) {
   const posix::NativePath native = posix::ResolveNative(path);
   if (native.error != error::kSuccess) return std::nullopt;
-  return posix::ReadVersionResourceFrom(NativeFile(native.path));
+  return ReadVersionResourceFrom(NativeFile(native.path));
 }
 
 }  // namespace platform

@@ -96,9 +96,14 @@ ErrorCode MoveFile(const std::string& source, const std::string& target, bool re
 }
 
 ErrorCode MoveFileAtNextStart(const std::string& source, const std::string& target) {
+  // The system records the move without looking at the target, and at its next start
+  // fails unseen where the target has no folder: that is refused now, where it can be
+  // reported.
+  const std::wstring to = ApiPath(target);
+  const DWORD folder = ::GetFileAttributesW(to.substr(0, to.find_last_of(L'\\') + 1).c_str());
+  if (folder == INVALID_FILE_ATTRIBUTES || (folder & FILE_ATTRIBUTE_DIRECTORY) == 0) return error::kPathNotFound;
   // Recorded by the system for its next start; only an administrator may ask for it.
-  if (!::MoveFileExW(ApiPath(source).c_str(), ApiPath(target).c_str(),
-                     MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
+  if (!::MoveFileExW(ApiPath(source).c_str(), to.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
     return LastError();
   return error::kSuccess;
 }

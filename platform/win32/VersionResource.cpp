@@ -1,20 +1,42 @@
-// Version resources as the system reads them (GetFileVersionInfoW); the block it gives
-// is read field by field by the same reader every system uses.
+// Version resources read by our own parsers, not by GetFileVersionInfoW: the system maps
+// a damaged or truncated image and hands back bytes from beyond the file's end, or
+// faults on them.
 #include "platform/VersionResource.h"
 
-#include "platform/VersionBlock.h"
-#include "platform/win32/Native.h"
+#include "platform/FileReader.h"
+#include "platform/VersionParsers.h"
 
 namespace platform {
 
+namespace {
+
+class OpenFile : public ByteSource {
+ public:
+  explicit OpenFile(const std::string& path) { opened_ = reader_.Open(path) == error::kSuccess; }
+
+  bool Read(std::uint64_t offset, std::size_t length, std::string& out) const override {
+    const std::uint64_t size = reader_.Size();
+    if (!opened_ || offset > size || length > size - offset) return false;
+    out.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+      std::size_t read = 0;
+      if (reader_.ReadAt(offset + done, out.data() + done, length - done, &read) != error::kSuccess || read == 0)
+        return false;
+      done += read;
+    }
+    return true;
+  }
+
+ private:
+  FileReader reader_;
+  bool opened_ = false;
+};
+
+}  // namespace
+
 std::optional<VersionResource> ReadVersionResource(const std::string& path) {
-  const std::wstring file = win32::ApiPath(path);
-  DWORD ignored = 0;
-  const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &ignored);
-  if (size == 0) return std::nullopt;
-  std::string block(size, '\0');
-  if (!::GetFileVersionInfoW(file.c_str(), 0, size, block.data())) return std::nullopt;
-  return ParseVersionBlock(block);
+  return ReadVersionResourceFrom(OpenFile(path));
 }
 
 }  // namespace platform

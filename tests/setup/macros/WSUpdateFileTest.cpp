@@ -16,13 +16,14 @@ using namespace setup;
 class WSUpdateFileTest : public macrotest::MacroFixture {
  protected:
   WSUpdateFileTest() {
-    run_.Context().Run.SystemPath = kFolder;
-    EXPECT_EQ(platform::ForceDirectories(kFolder), 0u);
+    run_.Context().Run.SystemPath = folder_;
+    EXPECT_EQ(platform::ForceDirectories(folder_), 0u);
   }
 
   static core::IoResult Expand(std::string& text) { return ExpandMacros(nullptr, nullptr, nullptr, false, text); }
 
-  static constexpr const char* kFolder = "C:\\Server\\Norvane";
+  // The server's folder on the test's own drive C:.
+  const std::string folder_ = state.Drive() + "Server\\Norvane";
 };
 
 TEST_F(WSUpdateFileTest, FirstExpansionCreatesTheFileAndLaterOnesNameIt) {
@@ -34,8 +35,11 @@ TEST_F(WSUpdateFileTest, FirstExpansionCreatesTheFileAndLaterOnesNameIt) {
   const std::string name = run_.Context().WSUpdateFile;
   EXPECT_EQ(first, name + ",Inifiles,");
   EXPECT_EQ(second, "<" + name + ">");
+  const std::string prefix = folder_ + "\\ws";
+  ASSERT_EQ(name.substr(0, prefix.size()), prefix);
+  const std::string fileName = name.substr(prefix.size());
   std::smatch parts;
-  ASSERT_TRUE(std::regex_match(name, parts, std::regex(R"(C:\\Server\\Norvane\\ws(\d{12})\.wsupdate)"))) << name;
+  ASSERT_TRUE(std::regex_match(fileName, parts, std::regex(R"((\d{12})\.wsupdate)"))) << name;
 
   core::MemIniFile file(name);
   ASSERT_TRUE(file.Load().Ok());
@@ -45,13 +49,13 @@ TEST_F(WSUpdateFileTest, FirstExpansionCreatesTheFileAndLaterOnesNameIt) {
 
 TEST_F(WSUpdateFileTest, TakenNamesGetANumber) {
   const std::string stamp = "050320241407";
-  const std::string base = std::string(kFolder) + "\\ws" + stamp;
-  EXPECT_EQ(FreeWSUpdateFileName(kFolder, stamp), base + ".wsupdate");
+  const std::string base = folder_ + "\\ws" + stamp;
+  EXPECT_EQ(FreeWSUpdateFileName(folder_, stamp), base + ".wsupdate");
   ASSERT_EQ(platform::WriteFileAtomic(base + ".wsupdate", ""), 0u);
-  EXPECT_EQ(FreeWSUpdateFileName(kFolder, stamp), base + "-1.wsupdate");
+  EXPECT_EQ(FreeWSUpdateFileName(folder_, stamp), base + "-1.wsupdate");
   // A folder of that name is in the way as well.
   ASSERT_EQ(platform::CreateDirectory(base + "-1.wsupdate"), 0u);
-  EXPECT_EQ(FreeWSUpdateFileName(kFolder + std::string("\\"), stamp), base + "-2.wsupdate");
+  EXPECT_EQ(FreeWSUpdateFileName(folder_ + "\\", stamp), base + "-2.wsupdate");
 }
 
 TEST_F(WSUpdateFileTest, ANewRunInTheSameMinuteGetsTheNextName) {
@@ -62,7 +66,7 @@ TEST_F(WSUpdateFileTest, ANewRunInTheSameMinuteGetsTheNextName) {
   const std::string stamp = file.ReadString("WorkStation Update", "created", "");
 
   setup::TRunScope nextRun;
-  EXPECT_EQ(FreeWSUpdateFileName(kFolder, stamp), std::string(kFolder) + "\\ws" + stamp + "-1.wsupdate");
+  EXPECT_EQ(FreeWSUpdateFileName(folder_, stamp), folder_ + "\\ws" + stamp + "-1.wsupdate");
 }
 
 TEST(WSUpdateStampTest, DayMonthYearHourMinute) {
@@ -74,7 +78,7 @@ TEST(WSUpdateStampTest, DayMonthYearHourMinute) {
 }
 
 TEST_F(WSUpdateFileTest, AFailedWriteReachesTheCaller) {
-  run_.Context().Run.SystemPath = "C:\\Missing\\Folder";
+  run_.Context().Run.SystemPath = state.Drive() + "Missing\\Folder";
   std::string text = "%WSUPDATE%";
   EXPECT_FALSE(Expand(text).Ok());
   EXPECT_EQ(text, run_.Context().WSUpdateFile);

@@ -2,6 +2,7 @@
 // form with its log line, conditions, definitions and the error path.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -21,16 +22,20 @@ namespace {
 using namespace setup;
 namespace flag = setup::inicmd;
 
-constexpr const char* kLog = "C:\\setup.log";
-
 class IniFileCmdTest : public optionstest::OptionsFixture {
  protected:
+  // A path on drive C: as the log names it, in capitals.
+  std::string Logged(const std::string& relative) const {
+    std::string path = C(relative);
+    for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return path;
+  }
   std::unique_ptr<TIniFileCmd> Parse(const std::string& line, bool encodeSysDir = false) {
     return ParseIniFileCmd(encodeSysDir, nullptr, nullptr, line);
   }
   // Parses and runs each line, silently, with logging.
   void Run(const std::vector<std::string>& lines, bool silent = true) {
-    for (const auto& line : lines) Parse(line)->Execute(silent, true, kLog);
+    for (const auto& line : lines) Parse(line)->Execute(silent, true, C("setup.log"));
   }
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
@@ -107,9 +112,9 @@ TEST_F(IniFileCmdTest, CopyKeepsTheWholeCommand) {
 }
 
 TEST_F(IniFileCmdTest, WriteCreatesFileAndSectionAndLogs) {
-  Run({"c:\\app.ini,Paths,Data=C:\\data,x=y"});
+  Run({C("app.ini") + ",Paths,Data=C:\\data,x=y"});
   EXPECT_EQ(ReadC("APP.INI"), "[Paths]\r\nData=C:\\data,x=y\r\n");
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"INI: C:\\APP.INI , [Paths] Data = C:\\data,x=y"});
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"INI: " + Logged("app.ini") + " , [Paths] Data = C:\\data,x=y"});
 }
 
 TEST_F(IniFileCmdTest, ExistenceTagsDecideWhetherToWrite) {
@@ -129,25 +134,25 @@ TEST_F(IniFileCmdTest, ExistenceTagsDecideWhetherToWrite) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tags + " " + c.keyLine);
-    platform::DeleteFile("C:\\t.ini");
+    platform::DeleteFile(C("t.ini"));
     if (c.fileExists) WriteC("T.INI", "[S]\r\n" + (c.keyLine.empty() ? "" : c.keyLine + "\r\n"));
-    Run({c.tags + "c:\\t.ini,S,K=new"});
+    Run({c.tags + C("t.ini") + ",S,K=new"});
     EXPECT_EQ(ReadC("T.INI").find("K=new") != std::string::npos, c.writes);
   }
 }
 
 TEST_F(IniFileCmdTest, HashKeyTakesTheFirstFreeNumber) {
-  auto first = Parse("c:\\h.ini,Empty,#=a");
-  auto second = Parse("c:\\h.ini,Empty,#=b");
-  first->Execute(true, true, kLog);
-  second->Execute(true, true, kLog);
+  auto first = Parse(C("h.ini") + ",Empty,#=a");
+  auto second = Parse(C("h.ini") + ",Empty,#=b");
+  first->Execute(true, true, C("setup.log"));
+  second->Execute(true, true, C("setup.log"));
   EXPECT_EQ(first->Key, "0");
   EXPECT_EQ(second->Key, "1");
 
   WriteC("g.ini", "[Gap]\r\n0=x\r\n2=z\r\n");
-  Run({"c:\\g.ini,Gap,#=y"});
+  Run({C("g.ini") + ",Gap,#=y"});
   EXPECT_EQ(ReadC("g.ini"), "[Gap]\r\n0=x\r\n2=z\r\n1=y\r\n");
-  EXPECT_EQ(LogLines().back(), "INI: C:\\G.INI , [Gap] 1 = y");
+  EXPECT_EQ(LogLines().back(), "INI: " + Logged("g.ini") + " , [Gap] 1 = y");
 }
 
 // Only the key's own line changes (comments and the keys after it stay); a name the
@@ -155,9 +160,9 @@ TEST_F(IniFileCmdTest, HashKeyTakesTheFirstFreeNumber) {
 TEST_F(IniFileCmdTest, RenameChangesOnlyTheKeysLineAndRefusesATakenName) {
   const std::string file = "; head\r\n[S]\r\nA=1\r\nB=2\r\n; about C\r\nC=3\r\nb=dup\r\n[T]\r\nB=9\r\n";
   WriteC("r.ini", file);
-  Run({"<RENAMEKEY>c:\\r.ini,S,b=Bee", "<RENAMEKEY>c:\\r.ini,S,C=a"});
+  Run({"<RENAMEKEY>" + C("r.ini") + ",S,b=Bee", "<RENAMEKEY>" + C("r.ini") + ",S,C=a"});
   EXPECT_EQ(ReadC("r.ini"), "; head\r\n[S]\r\nA=1\r\nBee=2\r\n; about C\r\nC=3\r\nb=dup\r\n[T]\r\nB=9\r\n");
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"INI: C:\\R.INI , [S] b renamed to: Bee"});
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"INI: " + Logged("r.ini") + " , [S] b renamed to: Bee"});
 }
 
 TEST_F(IniFileCmdTest, RegistryRenameKeepsTheValuesType) {
@@ -177,7 +182,7 @@ TEST_F(IniFileCmdTest, ALineWithoutAKeyWritesNothing) {
   using platform::RootKey;
   WriteC("two.ini", "[OnlySection]\r\nk=1\r\n");
   ASSERT_EQ(platform::RegistryWriteString(RootKey::kCurrentUser, "Software\\K", "", "default"), 0u);
-  Run({"c:\\two.ini,OnlySection", "HKEY_CURRENT_USER,Software\\K"});
+  Run({C("two.ini") + ",OnlySection", "HKEY_CURRENT_USER,Software\\K"});
   EXPECT_EQ(ReadC("two.ini"), "[OnlySection]\r\nk=1\r\n");
   EXPECT_EQ(Reg(RootKey::kCurrentUser, "Software\\K", ""), "default");
   EXPECT_TRUE(LogLines().empty());
@@ -188,12 +193,14 @@ TEST_F(IniFileCmdTest, ALineWithoutAKeyWritesNothing) {
 
 TEST_F(IniFileCmdTest, DeleteKeyAndSectionLogAlways) {
   WriteC("d.ini", "[S]\r\nA=1\r\nB=2\r\n[T]\r\nX=1\r\n");
-  Run({"<DELETEKEY>c:\\d.ini,S,A", "<DELETEKEY>c:\\d.ini,S,Missing", "<DELETESECTION>c:\\d.ini,T",
-       "<DELETESECTION>c:\\d.ini,None"});
+  const std::string file = C("d.ini");
+  Run({"<DELETEKEY>" + file + ",S,A", "<DELETEKEY>" + file + ",S,Missing", "<DELETESECTION>" + file + ",T",
+       "<DELETESECTION>" + file + ",None"});
   EXPECT_EQ(ReadC("d.ini"), "[S]\r\nB=2\r\n");
+  const std::string logged = "INI: " + Logged("d.ini");
   const std::vector<std::string> expected = {
-      "INI: C:\\D.INI , [S] A has been deleted", "INI: C:\\D.INI , [S] Missing has been deleted",
-      "INI: C:\\D.INI , [T] has been deleted", "INI: C:\\D.INI , [None] has been deleted"};
+      logged + " , [S] A has been deleted", logged + " , [S] Missing has been deleted",
+      logged + " , [T] has been deleted", logged + " , [None] has been deleted"};
   EXPECT_EQ(LogLines(), expected);
 }
 
@@ -212,20 +219,23 @@ TEST_F(IniFileCmdTest, ConditionsCompareWithoutRegardToCase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tag + " " + c.variable.value_or("(undefined)"));
     DeleteVariable("V");
-    platform::DeleteFile("C:\\c.ini");
+    platform::DeleteFile(C("c.ini"));
     if (c.variable) SetValueVariable("V", *c.variable);
-    Run({c.tag + "c:\\c.ini,S,K=v"});
+    Run({c.tag + C("c.ini") + ",S,K=v"});
     EXPECT_EQ(ReadC("C.INI").find("K=v") != std::string::npos, c.writes);
   }
 }
 
 TEST_F(IniFileCmdTest, NetworkAndTerminalServerTags) {
-  Run({"<NET>c:\\n.ini,S,Net=1", "<NONET>c:\\n.ini,S,NoNet=1", "<TS>c:\\n.ini,S,Ts=1", "<NOTS>c:\\n.ini,S,NoTs=1"});
+  const std::string file = C("n.ini");
+  const std::vector<std::string> lines = {"<NET>" + file + ",S,Net=1", "<NONET>" + file + ",S,NoNet=1",
+                                          "<TS>" + file + ",S,Ts=1", "<NOTS>" + file + ",S,NoTs=1"};
+  Run(lines);
   EXPECT_EQ(ReadC("N.INI"), "[S]\r\nNoNet=1\r\nNoTs=1\r\n");
   run_.Context().Run.NetworkInstall = true;
   run_.Context().Run.TerminalServer = true;
-  platform::DeleteFile("C:\\n.ini");
-  Run({"<NET>c:\\n.ini,S,Net=1", "<NONET>c:\\n.ini,S,NoNet=1", "<TS>c:\\n.ini,S,Ts=1", "<NOTS>c:\\n.ini,S,NoTs=1"});
+  platform::DeleteFile(file);
+  Run(lines);
   EXPECT_EQ(ReadC("N.INI"), "[S]\r\nNet=1\r\nTs=1\r\n");
 }
 
@@ -243,9 +253,9 @@ TEST_F(IniFileCmdTest, DefVarFromAnIniKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logLine);
     SetPathVariable("P", "old");
-    platform::DeleteFile("C:\\v.ini");
+    platform::DeleteFile(C("v.ini"));
     if (c.file) WriteC("v.ini", *c.file);
-    Run({"<DEFVAR P>c:\\v.ini,S,K=C:\\default"});
+    Run({"<DEFVAR P>" + C("v.ini") + ",S,K=C:\\default"});
     EXPECT_EQ(VariableExists("P") ? std::optional<std::string>(GetVariable("P")) : std::nullopt, c.defined);
     EXPECT_EQ(LogLines().back(), c.logLine);
   }
@@ -253,8 +263,9 @@ TEST_F(IniFileCmdTest, DefVarFromAnIniKey) {
 
 TEST_F(IniFileCmdTest, DefinitionsLogTheirKind) {
   WriteC("v.ini", "[S]\r\nFull=x\r\nEmpty=\r\n");
-  Run({"<DEFPATH A>c:\\v.ini,S,Empty", "<DEFVAL B>c:\\v.ini,S,Full", "<DEFVAL C>c:\\v.ini,S,Empty",
-       "<DEFEXISTSVAL D>c:\\v.ini,S,Empty", "<DEFEXISTSVAL E>c:\\v.ini,S,Full",
+  const std::string file = C("v.ini");
+  Run({"<DEFPATH A>" + file + ",S,Empty", "<DEFVAL B>" + file + ",S,Full", "<DEFVAL C>" + file + ",S,Empty",
+       "<DEFEXISTSVAL D>" + file + ",S,Empty", "<DEFEXISTSVAL E>" + file + ",S,Full",
        "<DEFPATH F>HKEY_CU,Software\\None,X", "<DEFEXISTSVAL G>HKEY_CU,Software\\None,X"});
   const std::vector<std::string> expected = {
       "UserPathVar Added: A = ", "UserVar Added: B = x", "UserVar Added: C = ", "UserVar Deleted: D",
@@ -283,27 +294,27 @@ TEST_F(IniFileCmdTest, RegistryWriteDeleteAndRenameInTheStore) {
 }
 
 TEST_F(IniFileCmdTest, NetworkOnlyAddOfARegistryValue) {
-  const std::vector<std::string> line = {"<NET><KEYNOTEXISTS>HKEY_CU,Software\\Firm,V=new"};
+  const std::vector<std::string> line = {"<NET><KEYNOTEXISTS>HKEY_CU,Software\\Network Firm,V=new"};
   Run(line);
-  EXPECT_FALSE(platform::RegistryKeyExists(platform::RootKey::kCurrentUser, "Software\\Firm"));
+  EXPECT_FALSE(platform::RegistryKeyExists(platform::RootKey::kCurrentUser, "Software\\Network Firm"));
   run_.Context().Run.NetworkInstall = true;
   Run(line);
-  EXPECT_EQ(Reg(platform::RootKey::kCurrentUser, "Software\\Firm", "V"), "new");
-  ASSERT_EQ(platform::RegistryWriteString(platform::RootKey::kCurrentUser, "Software\\Firm", "V", "kept"), 0u);
+  EXPECT_EQ(Reg(platform::RootKey::kCurrentUser, "Software\\Network Firm", "V"), "new");
+  ASSERT_EQ(platform::RegistryWriteString(platform::RootKey::kCurrentUser, "Software\\Network Firm", "V", "kept"), 0u);
   Run(line);
-  EXPECT_EQ(Reg(platform::RootKey::kCurrentUser, "Software\\Firm", "V"), "kept");
+  EXPECT_EQ(Reg(platform::RootKey::kCurrentUser, "Software\\Network Firm", "V"), "kept");
 }
 
 TEST_F(IniFileCmdTest, RootPathInTheTargetFailsAndTheNextCommandRuns) {
   testsupport::ScriptedInstallerUi ui{{1}};
-  Run({"HKEY_LOCAL_MACHINE\\Software\\Firm,Section,Key=V", "c:\\next.ini,S,K=V"}, false);
+  Run({"HKEY_LOCAL_MACHINE\\Software\\Firm,Section,Key=V", C("next.ini") + ",S,K=V"}, false);
   const std::string expected =
       "Error while accessing HKEY_LOCAL_MACHINE\\SOFTWARE\\FIRMSection,Key.&& "
       "(Unknown Registry RootKey : HKEY_LOCAL_MACHINE\\SOFTWARE\\FIRM)";
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, expected);
   EXPECT_EQ(ui.messages[0].dlgType, mtError);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{expected, "INI: C:\\NEXT.INI , [S] K = V"}));
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{expected, "INI: " + Logged("next.ini") + " , [S] K = V"}));
 }
 
 TEST_F(IniFileCmdTest, NonStringRegistryValueIsNoDefinitionSource) {
@@ -319,8 +330,8 @@ TEST_F(IniFileCmdTest, NonStringRegistryValueIsNoDefinitionSource) {
 
 TEST_F(IniFileCmdTest, IniWriteFailureNamesTheFile) {
   WriteC("blocker", "a file, not a folder");
-  Run({"c:\\blocker\\x.ini,S,K=V"});
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"Error while accessing C:\\BLOCKER\\X.INI."});
+  Run({C("blocker\\x.ini") + ",S,K=V"});
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"Error while accessing " + Logged("blocker\\x.ini") + "."});
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(OptionModelTest, LoadsAMainOptionWithLocalisedKeysAndRights) {
 }
 
 TEST_F(OptionModelTest, LoadsASubOption) {
-  run_.Context().Run.SourcePath = "C:\\media\\";
+  run_.Context().Run.SourcePath = C("media\\");
   WriteC("media/a.zip", "zip");
   const auto script = Script(
       "[S]\r\nCaption=Part\r\nSelected=1\r\nFiles=*.dll;*.exe\r\nPackFile=a.zip missing.zip \"a.zip\"\r\n"
@@ -150,7 +150,7 @@ TEST_F(OptionModelTest, CopiesAreDeepAndIndependent) {
 TEST_F(OptionModelTest, InformationTextsAndWhenTheyShow) {
   const auto script = Script(
       "[Info]\r\ninfo0=First\r\ninfo1=\r\ninfo3=%NOSUCHMACRO% stays\r\nNetShow=5\r\n"
-      "[File]\r\ninfofile=C:\\missing.txt\r\ninfo0=Fallback\r\n[None]\r\nNetShow=2\r\n");
+      "[File]\r\ninfofile=" + C("missing.txt") + "\r\ninfo0=Fallback\r\n[None]\r\nNetShow=2\r\n");
   TStartInfo info;
   ASSERT_TRUE(info.LoadFromIniFile(&script, "Info"));
   std::vector<std::string> lines;
@@ -164,7 +164,7 @@ TEST_F(OptionModelTest, InformationTextsAndWhenTheyShow) {
   TFinalInfo file;
   ASSERT_TRUE(file.LoadFromIniFile(&script, "File"));
   file.getInfoStrings(&lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Fallback", "", "The file C:\\missing.txt cannot be read."}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Fallback", "", "The file " + C("missing.txt") + " cannot be read."}));
   WriteC("missing.txt", "one\r\ntwo\r\n");
   file.getInfoStrings(&lines);
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
@@ -230,19 +230,19 @@ TEST_F(OptionModelTest, AppliesAttributesBeforeAndAfterUnpacking) {
   WriteC("lib/a.txt", "a");
   WriteC("lib/b.txt", "b");
   WriteC("lib/c.dat", "c");
-  for (const char* file : {"C:\\lib\\a.txt", "C:\\lib\\b.txt", "C:\\lib\\c.dat"}) {
+  for (const std::string& file : {C("lib\\a.txt"), C("lib\\b.txt"), C("lib\\c.dat")}) {
     ASSERT_EQ(platform::SetFileAttributes(file, platform::attr::kReadOnly), 0u);
   }
   TFileAttrOptionList list;
   list.Add(std::make_unique<TFileAttrOptionItem>("1,-1,*.txt", false));
   list.Add(std::make_unique<TFileAttrOptionItem>("0,32,c.dat;gone.dat", false));
   list.Add(std::make_unique<TFileAttrOptionItem>("0,+x,c.dat", false));
-  EXPECT_TRUE(list.SetBeforeUnzipItems("C:\\lib").empty());
-  EXPECT_EQ(platform::GetFileAttributes("C:\\lib\\a.txt") & platform::attr::kReadOnly, 0u);
-  EXPECT_EQ(platform::GetFileAttributes("C:\\lib\\b.txt") & platform::attr::kReadOnly, 0u);
-  EXPECT_NE(platform::GetFileAttributes("C:\\lib\\c.dat") & platform::attr::kReadOnly, 0u);
-  EXPECT_TRUE(list.SetAfterUnzipItems("C:\\lib").empty());
-  EXPECT_EQ(platform::GetFileAttributes("C:\\lib\\c.dat"), platform::attr::kArchive);
+  EXPECT_TRUE(list.SetBeforeUnzipItems(C("lib")).empty());
+  EXPECT_EQ(platform::GetFileAttributes(C("lib\\a.txt")) & platform::attr::kReadOnly, 0u);
+  EXPECT_EQ(platform::GetFileAttributes(C("lib\\b.txt")) & platform::attr::kReadOnly, 0u);
+  EXPECT_NE(platform::GetFileAttributes(C("lib\\c.dat")) & platform::attr::kReadOnly, 0u);
+  EXPECT_TRUE(list.SetAfterUnzipItems(C("lib")).empty());
+  EXPECT_EQ(platform::GetFileAttributes(C("lib\\c.dat")), platform::attr::kArchive);
 }
 
 class CommonFilesTest : public OptionModelTest {
@@ -253,14 +253,14 @@ class CommonFilesTest : public OptionModelTest {
     WriteC("src/readme.txt", "text");
   }
   bool Copy(const std::string& files, std::vector<std::string>* errorLog = nullptr,
-            const std::string& folder = "C:\\common") {
+            const std::string& folder = "common") {
     TSubOption sub;
-    sub.CommonFolder = folder;
+    sub.CommonFolder = C(folder);
     sub.Commonfiles = files;
     sub.OnBeginCopyCommonFile = [this](const TOptionItem&, const std::string& source, const std::string& target) {
       copies.push_back(source + ">" + target);
     };
-    return sub.CopyCommonFiles("C:\\src", false, true, errorLog);
+    return sub.CopyCommonFiles(C("src"), false, true, errorLog);
   }
   std::vector<std::string> copies;
 };
@@ -269,7 +269,7 @@ TEST_F(CommonFilesTest, CopiesMissingTargetsAndMatchesOfAMask) {
   EXPECT_FALSE(Copy("*.dll;<fileexists>readme.txt"));
   EXPECT_EQ(ReadC("common/a.dll"), "new a");
   EXPECT_EQ(ReadC("common/b.dll"), "new b");
-  EXPECT_FALSE(platform::FileExists("C:\\common\\readme.txt")) << "<FileExists> copies only over a file";
+  EXPECT_FALSE(platform::FileExists(C("common\\readme.txt"))) << "<FileExists> copies only over a file";
   EXPECT_EQ(copies.size(), 2u);
 }
 
@@ -285,16 +285,17 @@ TEST_F(CommonFilesTest, AnExistingTargetWithoutVersionIsKept) {
 TEST_F(CommonFilesTest, AFailedCopyCannotWaitForTheNextStartAndIsLogged) {
   WriteC("blocker", "a file where the folder should be");
   std::vector<std::string> errorLog;
-  EXPECT_FALSE(Copy("a.dll", &errorLog, "C:\\blocker\\common"));
+  EXPECT_FALSE(Copy("a.dll", &errorLog, "blocker\\common"));
   EXPECT_EQ(errorLog, std::vector<std::string>{
-                          "Warning: The file C:\\src\\a.dll could not be copied to C:\\blocker\\common\\."});
+                          "Warning: The file " + C("src\\a.dll") + " could not be copied to " +
+                          C("blocker\\common\\") + "."});
 }
 
 TEST_F(CommonFilesTest, ListSavesAndLoadsItsCommands) {
   TCommonFileList list;
-  list.addCommonFileCmds("C:\\src", "C:\\common", "a.dll", false);
-  list.addCommonFileCmds("C:\\src", "", "ignored.dll", false);
-  list.addCommonFileCmds("C:\\src2", "C:\\common2", "b.dll;c.dll", false);
+  list.addCommonFileCmds(C("src"), C("common"), "a.dll", false);
+  list.addCommonFileCmds(C("src"), "", "ignored.dll", false);
+  list.addCommonFileCmds(C("src2"), C("common2"), "b.dll;c.dll", false);
   ASSERT_EQ(list.Count(), 2u);
   core::MemIniFile ini;
   list.SaveToIniFile(&ini, "CommonFiles", 1);
@@ -302,7 +303,7 @@ TEST_F(CommonFilesTest, ListSavesAndLoadsItsCommands) {
   TCommonFileList loaded;
   loaded.LoadFromIniFile(&ini, "CommonFiles", 1);
   ASSERT_EQ(loaded.Count(), 2u);
-  EXPECT_EQ(loaded.ItemAs<TCommonFileCmd>(1)->Sourcepath, "C:\\src2");
+  EXPECT_EQ(loaded.ItemAs<TCommonFileCmd>(1)->Sourcepath, C("src2"));
   EXPECT_FALSE(loaded.CopyCommonFiles(true, nullptr));
   EXPECT_EQ(ReadC("common/a.dll"), "new a");
 }

@@ -27,6 +27,8 @@ class OptionsFixture : public ::testing::Test {
   // A file on drive C:, by its path below the drive.
   void WriteC(const std::string& relative, const std::string& bytes) const { state.WriteNative("drive_c/" + relative, bytes); }
   std::string ReadC(const std::string& relative) const { return state.ReadNative("drive_c/" + relative); }
+  // A path on drive C: in drive form, by its path below the drive.
+  std::string C(const std::string& relative) const { return state.Drive() + relative; }
 
   setup::TRunScope run_;
   testsupport::TempState state;

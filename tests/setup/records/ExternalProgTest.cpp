@@ -92,6 +92,7 @@ TEST_F(ExternalProgTest, DoRunByNetRun) {
 
 TEST_F(ExternalProgTest, InstalledTestsReplaceEachOther) {
   state.WriteNative("drive_c/driver/driver.sys", "x");
+  run_.Context().Run.SystemPath = OnDrive("C:\\NORVANE");
   const std::string iniEntry = "FindIniFileEntry=%SYSDIR%\\..\\versions.ini,Driver,Version\n";
   struct Case {
     std::string keys;
@@ -111,7 +112,7 @@ TEST_F(ExternalProgTest, InstalledTestsReplaceEachOther) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    const TExternalProg prog = Load("Describe=Driver\n" + c.keys);
+    const TExternalProg prog = Load("Describe=Driver\n" + OnDrive(c.keys));
     EXPECT_EQ(prog.isInstalled(), c.installed);
     EXPECT_EQ(prog.isRunable(), !c.installed);
   }
@@ -136,9 +137,9 @@ TEST_F(ExternalProgTest, DriveScanAsksTheHandler) {
 
 TEST_F(ExternalProgTest, IgnoredVersionChecksAreNotRead) {
   run_.Context().Run.IgnoreExternalVersionChecks = true;
-  const TExternalProg prog = Load(
+  const TExternalProg prog = Load(OnDrive(
       "Describe=Driver\nRunOnlyIfNotInstalled=1\nFindFile=C:\\versions.ini\n"
-      "VersionCheck=C:\\versions.ini,Driver,Version>=4.0\n");
+      "VersionCheck=C:\\versions.ini,Driver,Version>=4.0\n"));
   EXPECT_FALSE(prog.VersionCheck.has_value());
   EXPECT_TRUE(prog.isInstalled());
 }
@@ -164,9 +165,9 @@ TEST_F(ExternalProgTest, ReferencesFeedTheLaterKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.regIniPath);
-    const TExternalProg prog = Load("Describe=Driver\nRegIniPath=" + c.regIniPath +
-                                    "\nFindIniFileEntry=c:\\versions.ini,driver,version\n"
-                                    "ProgName=%REGINIPATH%\\setup.exe\nProgParams=/v:%INIFILEENTRY%\n");
+    const TExternalProg prog = Load(OnDrive("Describe=Driver\nRegIniPath=" + c.regIniPath +
+                                            "\nFindIniFileEntry=C:\\versions.ini,driver,version\n"
+                                            "ProgName=%REGINIPATH%\\setup.exe\nProgParams=/v:%INIFILEENTRY%\n"));
     EXPECT_EQ(prog.RegIniPath, c.expected);
     EXPECT_EQ(prog.IniFileEntry, "3.0");
     if (!c.expected.empty()) {
@@ -261,10 +262,12 @@ TEST_F(ExternalProgTest, CleanupDeletesTheFilesAskingWhenTold) {
       {"closed", true, false, 0, false},
       {"silent", true, true, std::nullopt, true},
   };
+  run_.Context().Run.SystemPath = OnDrive("C:\\NORVANE");
+  const std::string file = OnDrive("C:\\NORVANE\\setup.tmp");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     state.WriteNative("drive_c/NORVANE/setup.tmp", "x");
-    TExternalProg prog = Load(std::string("Describe=Driver\nDeleteFiles=%SYSDIR%\\setup.tmp C:\\missing.tmp\n") +
+    TExternalProg prog = Load(OnDrive("Describe=Driver\nDeleteFiles=%SYSDIR%\\setup.tmp C:\\missing.tmp\n") +
                               "AskDeleteFiles=" + (c.ask ? "1" : "0") + "\n");
     std::optional<testsupport::ScriptedInstallerUi> ui;
     if (c.press)
@@ -273,13 +276,13 @@ TEST_F(ExternalProgTest, CleanupDeletesTheFilesAskingWhenTold) {
       ui.emplace();
     engine.Silent = c.silent;
     prog.CleanupFiles(engine);
-    EXPECT_EQ(platform::FileExists("C:\\NORVANE\\setup.tmp"), !c.deleted);
+    EXPECT_EQ(platform::FileExists(file), !c.deleted);
     ASSERT_EQ(ui->messages.size(), c.press ? 1u : 0u);
     if (c.press) {
       EXPECT_EQ(ui->messages[0].caption, localisation::GetLanguageString(setupstrings::IDS_CAPTION_INFORMATION));
       EXPECT_EQ(ui->messages[0].text,
                 core::Format(localisation::GetLanguageString(setupstrings::IDS_DELETE_FILE_QUESTION),
-                             {"C:\\NORVANE\\setup.tmp"}));
+                             {file}));
       EXPECT_EQ(ui->messages[0].dlgType, setup::mtInformation);
     }
   }

@@ -179,7 +179,7 @@ TEST_F(UninstallInfoTest, RunnableCommandSpellsAndQuotesTheProgram) {
       {"C:\\none\\setup /UNINSTALL", "C:\\none\\setup /UNINSTALL"},
       {"\"C:\\My Prog\\setup /U", "\"C:\\My Prog\\setup /U"},
   };
-  for (const auto& c : cases) EXPECT_EQ(setup::RunnableCommand(c.command), c.runnable) << c.command;
+  for (const auto& c : cases) EXPECT_EQ(setup::RunnableCommand(OnDrive(c.command)), OnDrive(c.runnable)) << c.command;
 }
 
 }  // namespace

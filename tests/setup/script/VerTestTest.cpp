@@ -171,7 +171,7 @@ class VersionCheck : public VersionFiles {
 };
 
 struct CheckCase {
-  const char* target;
+  std::string target;
   const char* section;
   const char* test;
   bool ok;
@@ -180,7 +180,7 @@ struct CheckCase {
 
 void RunCases(const std::vector<CheckCase>& cases) {
   for (const CheckCase& c : cases) {
-    SCOPED_TRACE(std::string(c.target) + "," + c.section + "," + c.test);
+    SCOPED_TRACE(c.target + "," + c.section + "," + c.test);
     TFileVersionCheck check;
     check.SetVersionTest(c.target, c.section, c.test);
     EXPECT_EQ(check.IsVersionOk(), c.ok);
@@ -237,15 +237,15 @@ TEST_F(VersionCheck, RegistryValues) {
 TEST_F(VersionCheck, VersionSubKeyInPlaceOfAMissingValue) {
   using platform::RootKey;
   for (const char* name : {"9.0", "10.0", "Beta", "1x", ".5"})
-    ASSERT_EQ(platform::RegistryCreateKey(RootKey::kLocalMachine, std::string("Software\\Firm\\") + name), 0u);
-  ASSERT_EQ(platform::RegistryWriteString(RootKey::kLocalMachine, "Software\\Firm", "Version", "4.0"), 0u);
+    ASSERT_EQ(platform::RegistryCreateKey(RootKey::kLocalMachine, std::string("Software\\Suite\\") + name), 0u);
+  ASSERT_EQ(platform::RegistryWriteString(RootKey::kLocalMachine, "Software\\Suite", "Version", "4.0"), 0u);
   RunCases({
       // Sorted as text, so 9.0 comes last.
-      {"HKEY_LM<VALORKEY>", "Software\\Firm", "CurrentVersion>=9", true, "9.0"},
-      {"HKEY_LM<VALORKEY>", "Software\\Firm", "CurrentVersion>=10", false, "9.0"},
+      {"HKEY_LM<VALORKEY>", "Software\\Suite", "CurrentVersion>=9", true, "9.0"},
+      {"HKEY_LM<VALORKEY>", "Software\\Suite", "CurrentVersion>=10", false, "9.0"},
       // A value that exists wins.
-      {"HKEY_LM<VALORKEY>", "Software\\Firm", "Version=4", true, "4.0"},
-      {"HKEY_LM", "Software\\Firm", "CurrentVersion>=9", false, "0"},
+      {"HKEY_LM<VALORKEY>", "Software\\Suite", "Version=4", true, "4.0"},
+      {"HKEY_LM", "Software\\Suite", "CurrentVersion>=9", false, "0"},
   });
 }
 
@@ -253,19 +253,20 @@ TEST_F(VersionCheck, IniValues) {
   state_.WriteNative("drive_c/app/app.ini",
                      "[Setup]\r\nVersion=5.1.7\r\nuk_Local=6.0\r\nLocal=1.0\r\nEmpty=\r\nName=Norvane Pro\r\n");
   state_.WriteNative("drive_c/app/app.mif", "[Setup]\r\nVersion=3.0\r\n");
+  const std::string app = state_.Drive() + "app\\";
   RunCases({
-      {"C:\\app\\app.ini", "Setup", "Version>=5.1", true, "5.1.7"},
-      {"C:\\APP\\APP.INI", "setup", "version<5.1", false, "5.1.7"},
+      {app + "app.ini", "Setup", "Version>=5.1", true, "5.1.7"},
+      {state_.Drive() + "APP\\APP.INI", "setup", "version<5.1", false, "5.1.7"},
       // Read localised: the language's key wins.
-      {"C:\\app\\app.ini", "Setup", "Local=6", true, "6.0"},
-      {"C:\\app\\app.ini", "Setup", "Name=norvane pro", true, "Norvane Pro"},
-      {"C:\\app\\app.ini", "Setup", "Empty>=1", false, "0"},
-      {"C:\\app\\app.ini<KEYEXISTS>", "Setup", "Empty>=1", true, "Key Don't Exists"},
-      {"C:\\app\\app.ini<KEYEXISTS>", "Other", "Version>=1", true, "Key Don't Exists"},
-      {"C:\\app\\app.mif", "Setup", "Version=3", true, "3.0"},
+      {app + "app.ini", "Setup", "Local=6", true, "6.0"},
+      {app + "app.ini", "Setup", "Name=norvane pro", true, "Norvane Pro"},
+      {app + "app.ini", "Setup", "Empty>=1", false, "0"},
+      {app + "app.ini<KEYEXISTS>", "Setup", "Empty>=1", true, "Key Don't Exists"},
+      {app + "app.ini<KEYEXISTS>", "Other", "Version>=1", true, "Key Don't Exists"},
+      {app + "app.mif", "Setup", "Version=3", true, "3.0"},
       // A missing file fails, unless the target says it may be missing.
-      {"C:\\app\\missing.ini", "Setup", "Version>=1", false, "File Don't Exists"},
-      {"<FILEEXISTS>C:\\app\\missing.ini", "Setup", "Version>=1", true, "File Don't Exists"},
+      {app + "missing.ini", "Setup", "Version>=1", false, "File Don't Exists"},
+      {"<FILEEXISTS>" + app + "missing.ini", "Setup", "Version>=1", true, "File Don't Exists"},
   });
 }
 
@@ -289,8 +290,8 @@ TEST_F(VersionCheck, ProgramFiles) {
       {none.c_str(), "FixedFileVersion=0", "", true, "0.0.0.0"},
       {none.c_str(), "FixedFileVersion>=1", "", false, "0.0.0.0"},
       {none.c_str(), "FileVersion>=0", "", false, ""},
-      {"C:\\files\\missing.exe", "FixedFileVersion<1", "", true, "0.0.0.0"},
-      {"<FILEEXISTS>C:\\files\\missing.exe", "FixedFileVersion>=1", "", true, "File Don't Exists"},
+      {state_.Drive() + "files\\missing.exe", "FixedFileVersion<1", "", true, "0.0.0.0"},
+      {"<FILEEXISTS>" + state_.Drive() + "files\\missing.exe", "FixedFileVersion>=1", "", true, "File Don't Exists"},
       // A lower-case root name is no registry target.
       {"hkey_lm", "Software\\Firm", "Version<1", false, ""},
   });
@@ -307,7 +308,7 @@ class UpdateVersionChecks : public VersionCheck {
  protected:
   std::vector<TFileVersionCheck> Read(bool networkInstall) {
     run_.Context().Run.NetworkInstall = networkInstall;
-    core::ProfileIniFile script("C:\\media\\setup.ini");
+    core::ProfileIniFile script(state_.Drive() + "media\\setup.ini");
     script.Load();
     // Stands in for the path macros: %APP% is the only one.
     return setup::ReadUpdateVersionChecks(script, [this](const std::string& text) {

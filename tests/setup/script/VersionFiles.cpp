@@ -30,7 +30,7 @@ std::string SetupProgramStart(std::size_t length) { return NativeBytes(NORVANE_S
 
 std::string VersionFiles::Place(const std::string& name, const std::string& bytes) {
   state_.WriteNative("drive_c/files/" + name, bytes);
-  return "C:\\files\\" + name;
+  return state_.Drive() + "files\\" + name;
 }
 
 }  // namespace versiontest

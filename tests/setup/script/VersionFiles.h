@@ -19,9 +19,9 @@ std::string SetupProgramStart(std::size_t length);
 
 class VersionFiles : public ::testing::Test {
  protected:
-  // Writes bytes to C:\files\<name> and returns that path.
+  // Writes bytes to files\<name> on the test's drive C: and returns that path.
   std::string Place(const std::string& name, const std::string& bytes);
-  // Copies a fixture to C:\files\<name> and returns that path.
+  // Copies a fixture to files\<name> on the test's drive C: and returns that path.
   std::string PlaceFixture(const std::string& name) { return Place(name, FixtureBytes(name)); }
 
   testsupport::TempState state_;

@@ -85,33 +85,36 @@ TEST(ShortenPathToWidth, ReplacesLeadingFoldersUntilItFits) {
 
 class PathUtilsOnDisk : public ::testing::Test {
  protected:
+  // A path on the test's own drive C:, by its path below the drive.
+  std::string C(const std::string& relative) const { return state_.Drive() + relative; }
+
   testsupport::TempState state_{"[Drives]\nQ=/nonexistent/medium\n"};
 };
 
 TEST_F(PathUtilsOnDisk, CopyFileWithAttributesSetsAttributesPlusArchive) {
   state_.WriteNative("drive_c/src.txt", "payload");
-  EXPECT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", platform::attr::kReadOnly), platform::error::kSuccess);
-  EXPECT_EQ(platform::GetFileAttributes("C:\\dst.txt"), platform::attr::kReadOnly | platform::attr::kArchive);
+  EXPECT_EQ(CopyFileWithAttributes(C("src.txt"), C("dst.txt"), platform::attr::kReadOnly), platform::error::kSuccess);
+  EXPECT_EQ(platform::GetFileAttributes(C("dst.txt")), platform::attr::kReadOnly | platform::attr::kArchive);
   EXPECT_EQ(state_.ReadNative("drive_c/dst.txt"), "payload");
   // A read-only target cannot be overwritten: the copy fails, and says why.
-  EXPECT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", 0), platform::error::kAccessDenied);
-  EXPECT_EQ(CopyFileWithAttributes("C:\\missing.txt", "C:\\other.txt", 0), platform::error::kFileNotFound);
+  EXPECT_EQ(CopyFileWithAttributes(C("src.txt"), C("dst.txt"), 0), platform::error::kAccessDenied);
+  EXPECT_EQ(CopyFileWithAttributes(C("missing.txt"), C("other.txt"), 0), platform::error::kFileNotFound);
 }
 
 TEST_F(PathUtilsOnDisk, CopyFileWithAttributesLeavesEqualAttributesAlone) {
   state_.WriteNative("drive_c/src.txt", "x");
-  ASSERT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", platform::attr::kHidden), platform::error::kSuccess);
-  ASSERT_EQ(platform::SetFileAttributes("C:\\src.txt", platform::attr::kHidden | platform::attr::kArchive), 0u);
-  EXPECT_EQ(CopyFileWithAttributes("C:\\src.txt", "C:\\dst.txt", platform::attr::kHidden), platform::error::kSuccess);
-  EXPECT_EQ(platform::GetFileAttributes("C:\\dst.txt"), platform::attr::kHidden | platform::attr::kArchive);
+  ASSERT_EQ(CopyFileWithAttributes(C("src.txt"), C("dst.txt"), platform::attr::kHidden), platform::error::kSuccess);
+  ASSERT_EQ(platform::SetFileAttributes(C("src.txt"), platform::attr::kHidden | platform::attr::kArchive), 0u);
+  EXPECT_EQ(CopyFileWithAttributes(C("src.txt"), C("dst.txt"), platform::attr::kHidden), platform::error::kSuccess);
+  EXPECT_EQ(platform::GetFileAttributes(C("dst.txt")), platform::attr::kHidden | platform::attr::kArchive);
 }
 
 TEST_F(PathUtilsOnDisk, ChangeFolderReportsFailure) {
   state_.WriteNative("drive_c/jobs/f.txt", "x");
-  EXPECT_EQ(ChangeFolder("C:\\jobs"), platform::error::kSuccess);
-  EXPECT_EQ(platform::GetCurrentFolder(), "C:\\jobs");
-  EXPECT_EQ(ChangeFolder("C:\\does\\not\\exist"), platform::error::kPathNotFound);
-  EXPECT_EQ(platform::GetCurrentFolder(), "C:\\jobs");
+  EXPECT_EQ(ChangeFolder(C("jobs")), platform::error::kSuccess);
+  EXPECT_EQ(platform::GetCurrentFolder(), C("jobs"));
+  EXPECT_EQ(ChangeFolder(C("does\\not\\exist")), platform::error::kPathNotFound);
+  EXPECT_EQ(platform::GetCurrentFolder(), C("jobs"));
 }
 
 TEST_F(PathUtilsOnDisk, DriveReadiness) {
@@ -131,12 +134,12 @@ TEST_F(PathUtilsOnDisk, SearchFileInFoldersTriesNameThenEachFolder) {
   state_.WriteNative("drive_c/a/tool.exe", "1");
   state_.WriteNative("drive_c/b/tool.exe", "2");
   state_.WriteNative("drive_c/here.txt", "3");
-  ASSERT_EQ(ChangeFolder("C:\\"), 0);
-  EXPECT_EQ(SearchFileInFolders("", "C:\\a"), "");
-  EXPECT_EQ(SearchFileInFolders("here.txt", "C:\\a"), "here.txt");
-  EXPECT_EQ(SearchFileInFolders("tool.exe", ";;C:\\missing;C:\\b;C:\\a"), "C:\\b\\tool.exe");
-  EXPECT_EQ(SearchFileInFolders("tool.exe", "C:\\a\\"), "C:\\a\\tool.exe");
-  EXPECT_EQ(SearchFileInFolders("tool.exe", "C:\\nothing"), "");
+  ASSERT_EQ(ChangeFolder(C("")), 0);
+  EXPECT_EQ(SearchFileInFolders("", C("a")), "");
+  EXPECT_EQ(SearchFileInFolders("here.txt", C("a")), "here.txt");
+  EXPECT_EQ(SearchFileInFolders("tool.exe", ";;" + C("missing") + ";" + C("b") + ";" + C("a")), C("b\\tool.exe"));
+  EXPECT_EQ(SearchFileInFolders("tool.exe", C("a\\")), C("a\\tool.exe"));
+  EXPECT_EQ(SearchFileInFolders("tool.exe", C("nothing")), "");
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The programs run in C:\jobs; files they leave show what they did.
+// The programs run in jobs on the test's drive C:; files they leave show what they did.
 class ProgramStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(platform::ForceDirectories("C:\\jobs"), platform::error::kSuccess);
-    ASSERT_EQ(platform::SetCurrentFolder("C:\\jobs"), platform::error::kSuccess);
+    ASSERT_EQ(platform::ForceDirectories(state_.Drive() + "jobs"), platform::error::kSuccess);
+    ASSERT_EQ(platform::SetCurrentFolder(state_.Drive() + "jobs"), platform::error::kSuccess);
   }
   void TearDown() override { SetMessagePump({}); }
   bool Exists(const std::string& name) const { return fs::exists(state_.Native("drive_c/jobs/" + name)); }
@@ -68,7 +68,9 @@ TEST_F(ProgramStartTest, WithoutPumpTheWaitLastsUntilTheEnd) {
 
 TEST_F(ProgramStartTest, ProgramsThatCannotStart) {
   state_.WriteNative("drive_c/jobs/notes.txt", "not a program");
-  for (const char* line : {"C:\\jobs\\missing", "no-such-program-anywhere /x", "C:\\jobs\\notes.txt", ""}) {
+  const std::string jobs = state_.Drive() + "jobs\\";
+  for (const std::string& line : {jobs + "missing", std::string("no-such-program-anywhere /x"), jobs + "notes.txt",
+                                  std::string()}) {
     EXPECT_FALSE(StartProgram(line)) << line;
     EXPECT_FALSE(StartProgramAndWait(line, stopWaiting_)) << line;
   }

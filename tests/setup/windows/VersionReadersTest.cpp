@@ -1,46 +1,29 @@
-// The system's version reader and our own module-image reader, which the other systems
-// use, agree on the programs and modules the build makes and on the version fixtures.
+// Our version reader, which every system uses, and the system's own reader agree on the
+// programs and modules the build makes and on the version fixtures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/FileSystem.h"
-#include "platform/ModuleImage.h"
 #include "platform/VersionBlock.h"
 #include "platform/VersionResource.h"
+#include "tests/support/SystemVersionBlock.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileBytes : public platform::ByteSource {
- public:
-  explicit FileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    bytes_.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  bool Read(std::uint64_t offset, std::size_t length, std::string& out) const override {
-    if (offset > bytes_.size() || length > bytes_.size() - offset) return false;
-    out = bytes_.substr(offset, length);
-    return true;
-  }
-
- private:
-  std::string bytes_;
-};
-
-std::optional<platform::VersionResource> OurReading(const fs::path& file) {
-  const std::optional<std::string> block = platform::FindModuleVersionBlock(FileBytes(file));
+std::optional<platform::VersionResource> SystemReading(const std::string& file) {
+  const std::optional<std::string> block = testsupport::SystemVersionBlock(file);
   if (!block) return std::nullopt;
   return platform::ParseVersionBlock(*block);
 }
 
 void ExpectSameReading(const fs::path& file) {
-  const auto system = platform::ReadVersionResource(platform::FromNativePath(file.string()));
-  const auto ours = OurReading(file);
+  const std::string path = platform::FromNativePath(file.string());
+  const auto system = SystemReading(path);
+  const auto ours = platform::ReadVersionResource(path);
   EXPECT_TRUE(system == ours) << file.string() << ": the system reads " << (system ? "a version" : "none")
                               << ", ours " << (ours ? "a version" : "none");
 }
@@ -48,7 +31,7 @@ void ExpectSameReading(const fs::path& file) {
 TEST(VersionReaders, AgreeOnTheSetupProgramAndItsModules) {
   const fs::path bin = fs::path(NORVANE_SETUP_PROGRAM).parent_path();
   for (const char* name : {"setup.exe", "setup_uk.dll", "setup_dk.dll", "Lexmod_uk.dll"}) ExpectSameReading(bin / name);
-  const auto setup = OurReading(bin / "setup.exe");
+  const auto setup = platform::ReadVersionResource(platform::FromNativePath((bin / "setup.exe").string()));
   ASSERT_TRUE(setup && setup->fixed);
   EXPECT_EQ(setup->fixed->fileVersionMS, 16u << 16);  // the product's 16.0.0.0
 }

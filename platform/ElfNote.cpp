@@ -2,9 +2,9 @@
 // segments (which stripping keeps). Both ELF classes and byte orders are read.
 #include <cstring>
 
-#include "platform/posix/VersionParsers.h"
+#include "platform/VersionParsers.h"
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::optional<FixedFileInfo> FindElfVersionNote(const ByteSource& file) {
   return elf.VersionNote();
 }
 
-}  // namespace platform::posix
+}  // namespace platform
