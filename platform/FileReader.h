@@ -15,7 +15,7 @@ class FileReader {
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
-  // path: drive form. A folder gives kAccessDenied.
+  // path: drive form. A folder, pipe or device gives kAccessDenied.
   ErrorCode Open(const std::string& path);
   void Close();
   bool IsOpen() const { return handle_ != -1; }

@@ -17,10 +17,12 @@ ErrorCode FileReader::Open(const std::string& path) {
   Close();
   const posix::NativePath native = posix::ResolveNative(path);
   if (native.error != error::kSuccess) return native.error;
-  const int fd = ::open(native.path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking, so that a pipe or device named as a file cannot stall the
+  // caller; only a regular file is read.
+  const int fd = ::open(native.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? posix::MissingFileError(native.path) : posix::ErrorFromErrno(errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return error::kAccessDenied;
   }
