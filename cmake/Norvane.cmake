@@ -73,3 +73,13 @@ if(TARGET norvane_fltk)
 else()
   set(NORVANE_WITH_FLTK OFF)
 endif()
+
+# libzip for the product and the tests that make archives, as a library that needs zlib, so
+# that zlib follows it on every link line: the static Windows archive leaves zlib out of its
+# pkg-config libraries.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED libzip)
+find_package(ZLIB REQUIRED)
+add_library(norvane_libzip UNKNOWN IMPORTED GLOBAL)
+set_target_properties(norvane_libzip PROPERTIES IMPORTED_LOCATION "${LIBZIP_LINK_LIBRARIES}"
+                      INTERFACE_INCLUDE_DIRECTORIES "${LIBZIP_INCLUDE_DIRS}" INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
