@@ -4,12 +4,12 @@
 #include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Window.H>
-#include <FL/filename.H>
 #include <FL/fl_ask.H>
 
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/FileAssociation.h"
 #include "platform/FileSystem.h"
 #include "tabulex/Exceptions.h"
 #include "tabulex/FltkExportDialog.h"
@@ -85,24 +85,6 @@ void ProposeName(Fl_File_Chooser& chooser, const std::string& nativePath) {
   input->position(input->size(), slash == std::string::npos ? 0 : static_cast<int>(slash + 1));
 }
 
-// A file URI with every byte outside the unreserved characters and "/" escaped.
-std::string FileUri(const std::string& nativePath) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string uri = "file://";
-  for (const char c : nativePath) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-        byte == '-' || byte == '.' || byte == '_' || byte == '~' || byte == '/') {
-      uri += c;
-    } else {
-      uri += '%';
-      uri += kHex[byte >> 4];
-      uri += kHex[byte & 0xF];
-    }
-  }
-  return uri;
-}
-
 }  // namespace
 
 // FLTK's message box always carries its information icon, so both kinds look alike. Its
@@ -139,9 +121,7 @@ std::optional<SaveDialogAnswer> FltkUserInterface::AskSaveFile(const SaveDialogR
 }
 
 bool FltkUserInterface::OpenDocument(const std::string& fileName) {
-  PrepareToolkit();
-  const std::string native = NativeOrEmpty(fileName);
-  return !native.empty() && fl_open_uri(FileUri(native).c_str()) != 0;
+  return platform::OpenDocument(fileName);
 }
 
 void FltkUserInterface::ShowExportDialog(TFormAdvancedList& form) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "platform/posix/Native.h"
 
 namespace platform {
@@ -216,6 +217,15 @@ std::optional<std::string> FindAssociatedProgram(const std::string& file) {
   std::string driveForm = FromNativePath(*program);
   if (driveForm.empty()) return std::nullopt;
   return driveForm;
+}
+
+// The desktop's own opener chooses the program, as the desktop's file manager would, and
+// gets the document as the system names it. The command line has no escapes, so a name
+// with a double quote could not be handed over whole.
+bool OpenDocument(const std::string& file) {
+  if (file.find('"') != std::string::npos) return false;
+  return StartProcess("xdg-open \"" + file + '"', "", false, {}, ArgumentPaths::kSystemForm).error ==
+         error::kSuccess;
 }
 
 }  // namespace platform
