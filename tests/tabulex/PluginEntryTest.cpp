@@ -200,7 +200,7 @@ TEST_F(PluginEntry, ToolModeExportsFromTheRunningHost) {
   WriteSettings(kTwoBlocks);
   plugin_->Set_NorvaneApplication(RunningHost(Project({MakeComponent({{63, "HANDED"}})})).Get());
   RunningHost(Project({MakeComponent({{63, "RUNNING"}})}));
-  ui_.saveAnswers.push_back(SaveDialogAnswer{"C:\\out.csv", 2});
+  ui_.saveAnswers.push_back(SaveDialogAnswer{OnTestDrive("C:\\out.csv"), 2});
   plugin_->Set_ParamString("LIST=MyList");
   EXPECT_TRUE(plugin_->Execute());
   EXPECT_EQ(ReadFile("out.csv"), "\"RUNNING\"\r\n");
@@ -221,7 +221,8 @@ TEST_F(PluginEntry, WithoutLanguageModuleNothingRuns) {
   plugin_->Set_ParamString("LIST=MyList");
   EXPECT_FALSE(plugin_->Execute());
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_TRUE(ui_.messages[0].starts_with("Can't find \"C:\\prog\\Lexmod_uk" + std::string(platform::kLibrarySuffix) + "\"")) << ui_.messages[0];
+  const std::string module = ProgramFolder() + "Lexmod_uk" + std::string(platform::kLibrarySuffix);
+  EXPECT_TRUE(ui_.messages[0].starts_with("Can't find \"" + module + "\"")) << ui_.messages[0];
   EXPECT_TRUE(ui_.saveRequests.empty());
   EXPECT_EQ(ui_.dialogsShown, 0);
 }

@@ -1,16 +1,18 @@
 #include "platform/FileNames.h"
 #include "tests/tabulex/TabulexTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "host/HostApplication.h"
 #include "localisation/Language.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
 #include "tabulex/Environment.h"
 #include "tabulex/ListBuilding.h"
 #include "tabulex/PluginState.h"
-#include "tests/support/ChildProcess.h"
 
 namespace tabulextest {
 
@@ -19,11 +21,6 @@ namespace {
 tabulex::ComPtr<tabulex::INorvaneApplication>& Running() {
   static tabulex::ComPtr<tabulex::INorvaneApplication> application;
   return application;
-}
-
-std::string ReadNativeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A grid as JSON text: a list of rows of strings.
@@ -59,6 +56,11 @@ tabulexhost::Component MakeComponent(std::initializer_list<std::pair<std::int32_
   return component;
 }
 
+std::string ReadNativeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 tabulexhost::HostProject Project(std::vector<tabulexhost::Component> components,
                                  std::map<std::string, tabulexhost::Article> articles) {
   tabulexhost::HostProject project;
@@ -74,9 +76,9 @@ PluginTest::PluginTest() {
   WriteFile("prog/Lexmod_uk" + std::string(platform::kLibrarySuffix), ReadNativeFile(TABULEX_LEXMOD_UK));
   tabulex::ResetPlugin();
   tabulex::SetUserInterface(&ui_);
-  tabulex::SetHostProgramFolder(kProgramFolder);
+  tabulex::SetHostProgramFolder(ProgramFolder());
   tabulex::SetOwnerWindow(0);
-  localisation::InitLanguage(kProgramFolder);
+  localisation::InitLanguage(ProgramFolder());
   localisation::SetMessageHandler([this](const std::string& text) { ui_.ShowMessage(text, tabulex::MessageKind::kPlain); });
 }
 
@@ -101,6 +103,20 @@ tabulex::ComPtr<tabulex::INorvaneApplication> PluginTest::UseProject(tabulexhost
   return application;
 }
 
+std::string PluginTest::OnTestDrive(const std::string& text) const {
+  const std::string drive = state_.Drive();
+  std::string result;
+  std::size_t start = 0;
+  for (std::size_t found; (found = text.find("C:\\", start)) != std::string::npos; start = found + 3)
+    result += text.substr(start, found - start) + drive;
+  return result + text.substr(start);
+}
+
+std::vector<std::string> PluginTest::OnTestDrive(std::vector<std::string> texts) const {
+  for (std::string& text : texts) text = OnTestDrive(text);
+  return texts;
+}
+
 void PluginTest::WriteFile(const std::string& relative, const std::string& bytes) const {
   state_.WriteNative("drive_c/" + relative, bytes);
 }
@@ -110,13 +126,17 @@ std::string PluginTest::ReadFile(const std::string& relative) const { return sta
 ::testing::AssertionResult PluginTest::ReadsBackAs(const std::string& reader, const std::string& relative,
                                                    const tabulex::TGrid& expected) const {
   WriteFile("expected.json", GridJson(expected));
-  testsupport::ChildProcess child({"/usr/bin/python3", TABULEX_READ_BACK, reader, state_.Native("drive_c/" + relative),
-                                   state_.Native("drive_c/expected.json")},
-                                  {.pipeOutput = true});
-  if (!child.Started()) return ::testing::AssertionFailure() << child.StartError();
-  std::string output;
-  for (std::string line; child.ReadLine(&line);) output += line + "\n";
-  if (child.Wait() != 0) return ::testing::AssertionFailure() << reader << " reads " << relative << ":\n" << output;
+  std::string file = "C:\\" + relative;
+  std::replace(file.begin(), file.end(), '/', '\\');
+  // The reader names what it read otherwise on the test's own output.
+  const std::string command = "\"" + platform::FromNativePath("/usr/bin/python3") + "\" \"" +
+                              platform::FromNativePath(TABULEX_READ_BACK) + "\" " + reader + " \"" +
+                              OnTestDrive(file) + "\" \"" + OnTestDrive("C:\\expected.json") + '"';
+  const platform::StartResult result =
+      platform::StartProcess(command, "", true, {}, platform::ArgumentPaths::kSystemForm);
+  if (result.error != platform::error::kSuccess || !result.finished)
+    return ::testing::AssertionFailure() << "Python did not run: " << command;
+  if (result.exitCode != 0) return ::testing::AssertionFailure() << reader << " reads " << relative << " otherwise";
   return ::testing::AssertionSuccess();
 }
 

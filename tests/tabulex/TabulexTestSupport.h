@@ -19,8 +19,8 @@
 
 namespace tabulextest {
 
-inline constexpr const char* kProgramFolder = "C:\\prog\\";
-inline constexpr const char* kSettingsFile = "C:\\prog\\Tabulex.ini";
+// The bytes of a native file; empty when it cannot be read.
+std::string ReadNativeFile(const std::string& path);
 
 // A component from (field code, value) pairs, all with flags 0.
 tabulexhost::Component MakeComponent(std::initializer_list<std::pair<std::int32_t, std::string>> fields);
@@ -37,6 +37,12 @@ class PluginTest : public ::testing::Test {
   tabulex::ComPtr<tabulex::INorvaneApplication> RunningHost(tabulexhost::HostProject project);
 
   // Files on the test's drive C:, by native path below drive_c ("prog/Tabulex.ini").
+  // The text with the test's drive, where the files below lie, for every "C:\" in it (on
+  // Windows C: is the system's own drive).
+  std::string OnTestDrive(const std::string& text) const;
+  std::vector<std::string> OnTestDrive(std::vector<std::string> texts) const;
+  std::string ProgramFolder() const { return OnTestDrive("C:\\prog\\"); }
+  std::string SettingsFile() const { return OnTestDrive("C:\\prog\\Tabulex.ini"); }
   void WriteFile(const std::string& relative, const std::string& bytes) const;
   std::string ReadFile(const std::string& relative) const;
   bool FileExists(const std::string& relative) const;

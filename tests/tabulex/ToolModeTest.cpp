@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
+#include "host/HostProject.h"
 #include "tabulex/Exceptions.h"
 #include "tabulex/PluginState.h"
 #include "tabulex/SavedExport.h"
@@ -26,8 +28,9 @@ class ToolMode : public PluginTest {
   ToolMode() : plugin_(TTestPlugin::Create()) { Run(Project({Part("B", "2"), Part("A"), Part("B", "3")})); }
 
   void Run(HostProject project) { plugin_->Set_NorvaneApplication(RunningHost(std::move(project)).Get()); }
+  // fileName on drive C:, as the user chooses it in the save dialog.
   void Answer(const std::string& fileName, int filterIndex) {
-    ui_.saveAnswers.push_back(SaveDialogAnswer{fileName, filterIndex});
+    ui_.saveAnswers.push_back(SaveDialogAnswer{OnTestDrive(fileName), filterIndex});
   }
   // Runs the saved export of that name.
   bool Export(const std::string& name) {
@@ -58,13 +61,13 @@ TEST_F(ToolMode, ExportsTheSavedDefinition) {
   EXPECT_EQ(ReadFile("out/parts.csv"), "\"Pos\",\"Part\",\"Qty\"\r\n\"1\",\"A\",\"1\"\r\n\"2\",\"B\",\"5\"\r\n");
   // The last save folder is written back into the block; every other line stays.
   EXPECT_EQ(ReadFile("prog/Tabulex.ini"), std::string("; exports\r\n[SavedSettings]\r\n") + kPartsBlock +
-                                              "LastSavePath1=C:\\out\\\r\n; end\r\n[Other]\r\nx=1\r\n");
+                                              OnTestDrive("LastSavePath1=C:\\out\\\r\n; end\r\n[Other]\r\nx=1\r\n"));
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_TRUE(ui_.opened.empty());
 
   // The next export starts in that folder.
   EXPECT_TRUE(Export("Parts"));
-  EXPECT_EQ(ui_.saveRequests.back().folder, "C:\\out\\");
+  EXPECT_EQ(ui_.saveRequests.back().folder, OnTestDrive("C:\\out\\"));
 }
 
 // A list the host could not build is not the project's: the export ends after the
@@ -94,7 +97,7 @@ TEST_F(ToolMode, BlockIsFoundByNameWithoutRegardToCase) {
 }
 
 TEST_F(ToolMode, SettingsOfTheBlock) {
-  Plugin().settingsFile = kSettingsFile;
+  Plugin().settingsFile = SettingsFile();
   WriteSettings(
       "[SavedSettings]\r\nName3=Ext\r\nFileName3=f\r\nFileExt3=xlsx\r\nMapping3=m\r\nSortBy3=2,1\r\n"
       "Header3=true\r\nOpenFile3=1\r\nXMLData3=D\r\nXMLRow3=R\r\nLastSavePath3=C:\\last\\\r\n"
@@ -199,13 +202,14 @@ TEST_F(ToolMode, ChosenNameDecidesTheFormat) {
       EXPECT_TRUE(ui_.messages.empty()) << c.chosen;
     } else {
       // An extension no writer knows: nothing is written, and the user learns which are.
-      EXPECT_EQ(ui_.messages, std::vector<std::string>{"Nothing was written to C:\\o\\f.dat: the export writes "
-                                                       "files ending in .txt, .csv, .xls, .xlsx or .xml."});
+      EXPECT_EQ(ui_.messages, std::vector<std::string>{OnTestDrive(
+                                  "Nothing was written to C:\\o\\f.dat: the export writes "
+                                  "files ending in .txt, .csv, .xls, .xlsx or .xml.")});
     }
   }
   EXPECT_FALSE(FileExists("o/f.dat"));
   // The folder of every chosen name is remembered.
-  EXPECT_NE(ReadFile("prog/Tabulex.ini").find("LastSavePath1=C:\\o.d\\"), std::string::npos);
+  EXPECT_NE(ReadFile("prog/Tabulex.ini").find(OnTestDrive("LastSavePath1=C:\\o.d\\")), std::string::npos);
 }
 
 TEST_F(ToolMode, SpreadsheetFormatsAreWritten) {
@@ -223,7 +227,7 @@ TEST_F(ToolMode, FileThatCannotBeWrittenIsReportedInDanish) {
   WriteSettings("[SavedSettings]\r\nName1=L\r\nMapping1=P:Normal:63:0:0###\r\nOpenFile1=1\r\n");
   Answer("C:\\missing\\x.csv", 2);
   EXPECT_TRUE(Export("L"));
-  EXPECT_EQ(ui_.messages, std::vector<std::string>{"Fejl: Kunne ikke gemme til:\nC:\\missing\\x.csv"});
+  EXPECT_EQ(ui_.messages, std::vector<std::string>{OnTestDrive("Fejl: Kunne ikke gemme til:\nC:\\missing\\x.csv")});
   EXPECT_TRUE(ui_.opened.empty());
   EXPECT_EQ(ReadFile("prog/Tabulex.ini").find("LastSavePath"), std::string::npos);
 }
@@ -232,14 +236,14 @@ TEST_F(ToolMode, OpensTheWrittenFileWhenAsked) {
   WriteSettings("[SavedSettings]\r\nName1=L\r\nMapping1=P:Normal:63:0:0###\r\nOpenFile1=1\r\n");
   Answer("C:\\x.csv", 2);
   EXPECT_TRUE(Export("L"));
-  EXPECT_EQ(ui_.opened, std::vector<std::string>{"C:\\x.csv"});
+  EXPECT_EQ(ui_.opened, std::vector<std::string>{OnTestDrive("C:\\x.csv")});
   EXPECT_TRUE(ui_.messages.empty());
 
   ui_ = ScriptedUserInterface();
   ui_.openSucceeds = false;
   Answer("C:\\x.csv", 2);
   EXPECT_TRUE(Export("L"));
-  EXPECT_EQ(ui_.messages, std::vector<std::string>{"Can't open file:\nC:\\x.csv"});
+  EXPECT_EQ(ui_.messages, std::vector<std::string>{OnTestDrive("Can't open file:\nC:\\x.csv")});
 }
 
 TEST_F(ToolMode, TwoExportsGiveTheSameColumns) {
@@ -284,6 +288,30 @@ TEST_F(ToolMode, LongArticleText) {
   Answer("C:\\memo.txt", 1);
   EXPECT_TRUE(Export("L"));
   EXPECT_EQ(ReadFile("memo.txt"), "\"" + megabyte + "\"\r\n");
+}
+
+// The demo project's saved exports write, on every system, the files the host program is
+// known to write with them (the same files its own test expects).
+TEST_F(ToolMode, DemoProjectGivesTheRecordedFiles) {
+  std::string error;
+  std::optional<HostProject> demo =
+      tabulexhost::ParseHostProject(ReadNativeFile(TABULEX_EXAMPLES_DIR "/DemoProject.json"), &error);
+  ASSERT_TRUE(demo) << error;
+  Run(std::move(*demo));
+  WriteSettings(ReadNativeFile(TABULEX_EXAMPLES_DIR "/Tabulex.ini"));
+  const auto withoutTime = [](const std::string& xml) {
+    return std::regex_replace(xml, std::regex("Time=\"[^\"]*\""), "Time=\"\"");
+  };
+  const std::string csv = ReadNativeFile(TABULEX_EXPECTED_DIR "/PartsCsv.csv");
+  const std::string xml = ReadNativeFile(TABULEX_EXPECTED_DIR "/PartsXml.xml");
+  ASSERT_FALSE(csv.empty() || xml.empty());
+  Answer("C:\\parts-export.csv", 2);
+  EXPECT_TRUE(Export("PartsCsv"));
+  EXPECT_EQ(ReadFile("parts-export.csv"), csv);
+  Answer("C:\\parts-export.xml", 5);
+  EXPECT_TRUE(Export("PartsXml"));
+  EXPECT_EQ(withoutTime(ReadFile("parts-export.xml")), withoutTime(xml));
+  EXPECT_TRUE(ui_.messages.empty());
 }
 
 }  // namespace
