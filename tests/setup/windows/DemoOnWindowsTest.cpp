@@ -55,6 +55,14 @@ class DemoOnWindows : public ::testing::Test {
 
   std::string Drive(const fs::path& native) const { return platform::FromNativePath(native.string()); }
 
+  // What the system's own registry tool lists under a key, as a reader independent of
+  // the layer's; empty when it finds no such key.
+  std::string SystemRegistryQuery(const std::string& key) const {
+    const fs::path listing = fs::path(state_.Root()) / "reg-query.txt";
+    if (testsupport::RunProgram("cmd /c reg query \"" + key + "\" > \"" + Drive(listing) + '"') != 0) return "";
+    return platform::ReadFileBytes(Drive(listing)).value_or("");
+  }
+
   testsupport::TempState state_;
   const fs::path media_ = fs::path(state_.Root()) / "media";
   const fs::path target_ = fs::path(state_.Root()) / "target";
@@ -77,6 +85,8 @@ TEST_F(DemoOnWindows, SilentInstallWritesRegistryAndLinksAndTheCleanUpRemovesThe
   EXPECT_EQ(ReadString(RootKey::kLocalMachine, kUninstallKey, "UninstallString"),
             Drive(installed) + "\\setup /UNINSTALL");
   EXPECT_EQ(ReadString(RootKey::kCurrentUser, kProductKey, "Folder"), Drive(installed) + "\\");
+  const std::string listed = SystemRegistryQuery("HKLM\\" + kUninstallKey);
+  EXPECT_NE(listed.find("DisplayName    REG_SZ    Norvane Demo 1.0\r\n"), std::string::npos) << listed;
 
   // The start-menu group: shell links whose targets read back.
   const fs::path group = fs::path(platform::ToNativePath(platform::GetSpecialFolder(platform::SpecialFolder::kPrograms))
@@ -91,6 +101,7 @@ TEST_F(DemoOnWindows, SilentInstallWritesRegistryAndLinksAndTheCleanUpRemovesThe
   ASSERT_EQ(testsupport::RunProgram('"' + Drive(installed / "SETUP.exe") + "\" /UNINSTALL /Q", Drive(target_)), 0);
   // The user's own settings under the product's key are not the record's to remove.
   EXPECT_FALSE(platform::RegistryKeyExists(RootKey::kLocalMachine, kUninstallKey));
+  EXPECT_EQ(SystemRegistryQuery("HKLM\\" + kUninstallKey), "");
   EXPECT_FALSE(fs::exists(group));
   RunLogOnCommands();
   EXPECT_FALSE(fs::exists(installed));
