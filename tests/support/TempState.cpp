@@ -90,6 +90,13 @@ std::string TempState::Drive() const {
   return folder;
 }
 
+std::string TempState::OnDrive(std::string text) const {
+  const std::string drive = Drive();
+  for (std::size_t at = 0; (at = text.find("C:\\", at)) != std::string::npos; at += drive.size())
+    text.replace(at, 3, drive);
+  return text;
+}
+
 std::set<std::string> TempState::Entries() const {
   std::set<std::string> entries;
   for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
@@ -108,6 +115,12 @@ void TempState::SetVariable(const std::string& name, const std::optional<std::st
   Save(name);
   Assign(name, value);
   platform::ReloadConfiguration();
+}
+
+void TempState::SetTemporaryFolder(const std::string& relative) {
+  const std::string folder = Native(relative);
+  fs::create_directories(PathOf(folder));
+  for (const char* name : {"TMPDIR", "TMP", "TEMP"}) SetVariable(name, folder);
 }
 
 void TempState::WriteNative(const std::string& relative, const std::string& bytes) const {
