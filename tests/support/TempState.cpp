@@ -1,6 +1,7 @@
 #include "tests/support/TempState.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,8 +92,12 @@ std::string TempState::Drive() const {
 }
 
 std::string TempState::OnDrive(std::string text) const {
-  const std::string drive = Drive();
+  std::string drive = Drive();
   for (std::size_t at = 0; (at = text.find("C:\\", at)) != std::string::npos; at += drive.size())
+    text.replace(at, 3, drive);
+  // A lower-case drive letter stays one.
+  drive[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(drive[0])));
+  for (std::size_t at = 0; (at = text.find("c:\\", at)) != std::string::npos; at += drive.size())
     text.replace(at, 3, drive);
   return text;
 }
