@@ -1,6 +1,7 @@
 #include "tests/support/TempState.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,17 @@ std::string TempState::Drive() const {
   return folder;
 }
 
+std::string TempState::OnDrive(std::string text) const {
+  std::string drive = Drive();
+  for (std::size_t at = 0; (at = text.find("C:\\", at)) != std::string::npos; at += drive.size())
+    text.replace(at, 3, drive);
+  // A lower-case drive letter stays one.
+  drive[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(drive[0])));
+  for (std::size_t at = 0; (at = text.find("c:\\", at)) != std::string::npos; at += drive.size())
+    text.replace(at, 3, drive);
+  return text;
+}
+
 std::set<std::string> TempState::Entries() const {
   std::set<std::string> entries;
   for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
@@ -108,6 +120,12 @@ void TempState::SetVariable(const std::string& name, const std::optional<std::st
   Save(name);
   Assign(name, value);
   platform::ReloadConfiguration();
+}
+
+void TempState::SetTemporaryFolder(const std::string& relative) {
+  const std::string folder = Native(relative);
+  fs::create_directories(PathOf(folder));
+  for (const char* name : {"TMPDIR", "TMP", "TEMP"}) SetVariable(name, folder);
 }
 
 void TempState::WriteNative(const std::string& relative, const std::string& bytes) const {

@@ -28,11 +28,16 @@ class TempState {
   // in drive form with a closing backslash: "C:\" where the path view maps the drive,
   // the folder's own path where drives are the system's. It is made when asked for.
   std::string Drive() const;
+  // The text with each "C:\" (or "c:\") naming the test's own drive C: (Drive()) instead.
+  std::string OnDrive(std::string text) const;
   // Replaces the extra platform.ini text and reloads the platform layer.
   void SetPlatformIni(const std::string& platformIni);
   // Sets (or, without a value, removes) an environment variable for the test's
   // lifetime and reloads the platform layer.
   void SetVariable(const std::string& name, const std::optional<std::string>& value);
+  // Makes a folder below the state folder (created) the system's temporary folder for the
+  // test's lifetime: $TMPDIR for POSIX, %TMP% and %TEMP% for Windows.
+  void SetTemporaryFolder(const std::string& relative);
   // Writes a native file (creating its folders) with the given bytes.
   void WriteNative(const std::string& relative, const std::string& bytes) const;
   // Reads a native file; empty when it is missing.

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/Text.h"
+#include "platform/FileNames.h"
 #include "setup/engine/RunState.h"
 #include "setup/script/Loadinif.h"
 #include "setup/script/UserVariables.h"
@@ -25,7 +27,7 @@ class DemoScript : public EngineFixture {
     state_.WriteNative("drive_c/media/setup.ini", text.str());
     state_.WriteNative("drive_c/media/program.zip", "");  // present: measured
     setup::OpenScript();
-    run_.Context().Run.SourcePath = "C:\\media\\";
+    run_.Context().Run.SourcePath = state_.OnDrive("C:\\media\\");
     run_.Context().Run.SystemPath = "C:\\NorvaneDemo";
   }
 
@@ -128,7 +130,7 @@ TEST_F(DemoScript, CommandsGroupsAndUninstallRecords) {
   ASSERT_EQ(engine.ExternalProgList.size(), 1u);
   const setup::TExternalProg& driver = engine.ExternalProgList[0];
   EXPECT_EQ(driver.Describe, "Norvane Demo Driver");
-  EXPECT_EQ(driver.ProgName, "DRVSETUP");
+  EXPECT_EQ(driver.ProgName, core::AsciiUpper("drvsetup" + std::string(platform::kExecutableSuffix)));
   EXPECT_EQ(driver.ProgParams, "C:\\windows\\NVDRIVER.INI");
   EXPECT_EQ(driver.FindFileName, "C:\\WINDOWS\\NVDRIVER.INI");
   EXPECT_TRUE(driver.VersionCheck.has_value());

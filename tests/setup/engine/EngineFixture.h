@@ -84,10 +84,9 @@ struct ScriptedWork final : setup::TEngineWork {
 class EngineFixture : public ::testing::Test {
  protected:
   EngineFixture() {
-    state_.SetVariable("TMPDIR", state_.Root() + "/tmp");
-    state_.WriteNative("tmp/.keep", "");
+    state_.SetTemporaryFolder("tmp");
     state_.WriteNative("drive_c/media/setup.ini", "[System Info]\r\nName=Demo\r\n");
-    run_.Context().Run.ScriptFile = "C:\\media\\setup.ini";
+    run_.Context().Run.ScriptFile = state_.OnDrive("C:\\media\\setup.ini");
     setup::OpenScript();
     localisation::InitLanguage(std::vector<std::string>{});
     localisation::SetLanguage("uk");

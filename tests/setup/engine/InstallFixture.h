@@ -26,7 +26,7 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 class InstallFixture : public EngineFixture {
  protected:
-  InstallFixture() { run_.Context().Run.SourcePath = "C:\\media\\"; }
+  InstallFixture() { run_.Context().Run.SourcePath = state_.OnDrive("C:\\media\\"); }
 
   // Replaces the script (C:\media\setup.ini) and opens it.
   void WriteScript(const std::string& text) {

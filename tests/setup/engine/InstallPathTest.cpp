@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/InstallFiles.h"
 #include "setup/engine/InstallPath.h"
@@ -65,13 +66,14 @@ TEST_F(InstallPathCheck, NewInstallationCreatesTheSystemFolderBelowTheTypedBase)
       {"C:\\Demo\\Apps", "C:\\Demo\\Apps", "C:\\Demo\\Apps\\Demo"},  // the name inside is no end
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(Check(c.typed)) << c.typed;
-    EXPECT_EQ(run_.Context().Run.InstallPath, c.installPath) << c.typed;
-    EXPECT_EQ(run_.Context().Run.SystemPath, std::string(c.base) + "\\Program") << c.typed;
+    const std::string base = state_.OnDrive(c.base);
+    ASSERT_TRUE(Check(state_.OnDrive(c.typed))) << c.typed;
+    EXPECT_EQ(run_.Context().Run.InstallPath, state_.OnDrive(c.installPath)) << c.typed;
+    EXPECT_EQ(run_.Context().Run.SystemPath, base + "\\Program") << c.typed;
     EXPECT_TRUE(platform::DirectoryExists(run_.Context().Run.SystemPath)) << c.typed;
-    EXPECT_EQ(OptionPaths(), (Lines{c.base, std::string(c.base) + "\\symbols"})) << c.typed;
+    EXPECT_EQ(OptionPaths(), (Lines{base, base + "\\symbols"})) << c.typed;
     EXPECT_EQ(engine_->NextStep, setup::StReadInstallIniExternals) << c.typed;
-    EXPECT_EQ(platform::GetCurrentFolder(), c.installPath) << c.typed;
+    EXPECT_EQ(platform::GetCurrentFolder(), state_.OnDrive(c.installPath)) << c.typed;
   }
 }
 
@@ -79,25 +81,25 @@ TEST_F(InstallPathCheck, SystemFolderWithoutInstallRootIsAbsoluteAndTheOptionsLi
   WriteScript(
       "[System Info]\nSystemDir=Program\n[IMainOption1]\nCaption=Program\nRootLib=Bin\n"
       "[ISubOption1.1]\nCaption=Files\nSelected=1\n");
-  ASSERT_TRUE(Check("C:\\Apps"));
-  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Apps\\Program");
-  EXPECT_EQ(OptionPaths(), Lines{"C:\\Apps\\Bin"});
+  ASSERT_TRUE(Check(state_.OnDrive("C:\\Apps")));
+  EXPECT_EQ(run_.Context().Run.SystemPath, state_.OnDrive("C:\\Apps\\Program"));
+  EXPECT_EQ(OptionPaths(), Lines{state_.OnDrive("C:\\Apps\\Bin")});
 }
 
 TEST_F(InstallPathCheck, AnExistingSystemFolderIsTakenOnlyWithTheUsersConsent) {
   state_.WriteNative("drive_c/Apps/Demo/Program/old.txt", "");
-  EXPECT_TRUE(Check("C:\\Apps")) << "a silent run takes it";
+  EXPECT_TRUE(Check(state_.OnDrive("C:\\Apps"))) << "a silent run takes it";
   const struct {
     std::uint16_t answer;
     bool passes;
   } cases[] = {{1, true}, {2, false}, {0, false}};
   for (const auto& c : cases) {
     testsupport::ScriptedInstallerUi ui{{c.answer}};
-    EXPECT_EQ(Check("C:\\Apps", 1, false), c.passes) << c.answer;
+    EXPECT_EQ(Check(state_.OnDrive("C:\\Apps"), 1, false), c.passes) << c.answer;
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].caption, "Attention");
-    EXPECT_EQ(ui.messages[0].text,
-              "The folder C:\\APPS\\DEMO\\PROGRAM already exists.&&Do you want to install into it anyway?");
+    EXPECT_EQ(ui.messages[0].text, "The folder " + core::AsciiUpper(state_.OnDrive("C:\\APPS\\DEMO\\PROGRAM")) +
+                                       " already exists.&&Do you want to install into it anyway?");
   }
 }
 
@@ -115,8 +117,8 @@ TEST_F(InstallPathCheck, FoldersThatCannotBeMadeFailWithTheirName) {
   };
   for (const auto& c : cases) {
     if (c.script) WriteScript(c.script);
-    EXPECT_FALSE(Check(c.typed)) << c.typed;
-    EXPECT_EQ(LogLines(), Lines{c.logged});
+    EXPECT_FALSE(Check(state_.OnDrive(c.typed))) << c.typed;
+    EXPECT_EQ(LogLines(), Lines{state_.OnDrive(c.logged)});
     platform::DeleteFile(engine_->LogFileName());
   }
 }
@@ -124,30 +126,30 @@ TEST_F(InstallPathCheck, FoldersThatCannotBeMadeFailWithTheirName) {
 TEST_F(InstallPathCheck, UpdateFindsTheInstallationBelowTheTypedFolder) {
   state_.WriteNative("drive_c/Apps/Other/Program.txt", "");
   state_.WriteNative("drive_c/Apps/Demo/Program/setup", "");
-  ASSERT_TRUE(Check("C:\\", 2));
-  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Apps\\Demo\\Program");
-  EXPECT_EQ(run_.Context().Run.InstallPath, "C:\\Apps\\");
+  ASSERT_TRUE(Check(state_.OnDrive("C:\\"), 2));
+  EXPECT_EQ(run_.Context().Run.SystemPath, state_.OnDrive("C:\\Apps\\Demo\\Program"));
+  EXPECT_EQ(run_.Context().Run.InstallPath, state_.OnDrive("C:\\Apps\\"));
   EXPECT_EQ(run_.Context().Loader.InstallRootIndex, 0);
-  EXPECT_EQ(OptionPaths(), Lines{"C:\\Apps\\Demo"});
+  EXPECT_EQ(OptionPaths(), Lines{state_.OnDrive("C:\\Apps\\Demo")});
   EXPECT_EQ(engine_->NextStep, setup::StReadInstallIniExternals);
 }
 
 TEST_F(InstallPathCheck, UpdateOfTheSystemFolderItselfNeedsNoSearch) {
   state_.WriteNative("drive_c/Tools/Program/setup", "");
-  ASSERT_TRUE(Check("C:\\Tools\\Program", 2));
-  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Tools\\Program");
-  EXPECT_EQ(run_.Context().Run.InstallPath, "C:\\Tools");  // not below an InstallRoot folder
+  ASSERT_TRUE(Check(state_.OnDrive("C:\\Tools\\Program"), 2));
+  EXPECT_EQ(run_.Context().Run.SystemPath, state_.OnDrive("C:\\Tools\\Program"));
+  EXPECT_EQ(run_.Context().Run.InstallPath, state_.OnDrive("C:\\Tools"));  // not below an InstallRoot folder
   EXPECT_EQ(run_.Context().Loader.InstallRootIndex, -1);
-  EXPECT_EQ(OptionPaths(), Lines{"C:\\Tools"});
+  EXPECT_EQ(OptionPaths(), Lines{state_.OnDrive("C:\\Tools")});
 }
 
 TEST_F(InstallPathCheck, UpdateNotFoundIsShownWithTheSystemAndTheFolder) {
   state_.WriteNative("drive_c/Apps/readme.txt", "");
   testsupport::ScriptedInstallerUi ui{{1}};
-  EXPECT_FALSE(Check("C:\\Apps", 2, false));
+  EXPECT_FALSE(Check(state_.OnDrive("C:\\Apps"), 2, false));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].caption, "Information");
-  EXPECT_EQ(ui.messages[0].text, "No installation of Demo was found in C:\\Apps.");
+  EXPECT_EQ(ui.messages[0].text, state_.OnDrive("No installation of Demo was found in C:\\Apps."));
   EXPECT_EQ(ui.messages[0].dlgType, setup::mtInformation);
 }
 
@@ -156,18 +158,19 @@ TEST_F(InstallPathCheck, TheUserChoosesAmongTheFoldersFound) {
   state_.WriteNative("drive_c/Apps/B/Program/setup", "");
   {
     testsupport::ScriptedInstallerUi ui{{2}, {1}};  // search on, then take it
-    ASSERT_TRUE(Check("C:\\Apps", 2, false));
+    ASSERT_TRUE(Check(state_.OnDrive("C:\\Apps"), 2, false));
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].caption, "Demo found");
-    EXPECT_EQ(ui.messages[0].text, "Found C:\\Apps\\A\\Program.&&Is this the installation you want to update?");
+    EXPECT_EQ(ui.messages[0].text,
+              state_.OnDrive("Found C:\\Apps\\A\\Program.&&Is this the installation you want to update?"));
     EXPECT_EQ(ui.messages[0].buttons.size(), 3u);
-    EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Apps\\B\\Program");
+    EXPECT_EQ(run_.Context().Run.SystemPath, state_.OnDrive("C:\\Apps\\B\\Program"));
   }
   {
     testsupport::ScriptedInstallerUi ui{{3}, {1}};  // stop: nothing found
-    EXPECT_FALSE(Check("C:\\Apps", 2, false));
+    EXPECT_FALSE(Check(state_.OnDrive("C:\\Apps"), 2, false));
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[1].text, "No installation of Demo was found in C:\\Apps.");
+    EXPECT_EQ(ui.messages[1].text, state_.OnDrive("No installation of Demo was found in C:\\Apps."));
   }
 }
 
@@ -183,49 +186,49 @@ TEST_F(InstallPathCheck, TheStopButtonEndsTheSearch) {
   setup::TSetupEngine& engine = MakeInstaller(true);
   setup::LoadSystemInfo(engine);
   engine.StopBtnHandle = 7;
-  EXPECT_EQ(setup::FindInstalledSystem(engine, "C:\\Apps"), "");
+  EXPECT_EQ(setup::FindInstalledSystem(engine, state_.OnDrive("C:\\Apps")), "");
   EXPECT_EQ(polls, 1);  // at the second folder of the first level
   engine.StopBtnHandle = 0;
-  EXPECT_EQ(setup::FindInstalledSystem(engine, "C:\\Apps"), "C:\\Apps\\B\\Program");
+  EXPECT_EQ(setup::FindInstalledSystem(engine, state_.OnDrive("C:\\Apps")), state_.OnDrive("C:\\Apps\\B\\Program"));
   setup::SetStopButtonPoll(nullptr);
 }
 
 TEST_F(InstallPathCheck, FailedVersionTestKeepsTheUpdateFromStarting) {
   WriteScript(kScript + "[UVersionCheck]\nFile=%SYSDIR%\\DEMO.INI,Settings,Version>=2.0\nError=Too old.\n");
   state_.WriteNative("drive_c/Apps/Demo/Program/DEMO.INI", "[Settings]\nVersion=1.5\n");
-  EXPECT_FALSE(Check("C:\\Apps", 2));
-  EXPECT_EQ(LogLines(), Lines{"The installation in C:\\Apps\\Demo cannot be updated:&&Too old."});
+  EXPECT_FALSE(Check(state_.OnDrive("C:\\Apps"), 2));
+  EXPECT_EQ(LogLines(), Lines{state_.OnDrive("The installation in C:\\Apps\\Demo cannot be updated:&&Too old.")});
   state_.WriteNative("drive_c/Apps/Demo/Program/DEMO.INI", "[Settings]\nVersion=2.1\n");
-  EXPECT_TRUE(Check("C:\\Apps", 2));
+  EXPECT_TRUE(Check(state_.OnDrive("C:\\Apps"), 2));
 }
 
 TEST_F(InstallPathCheck, SilentUpdateOfAMissingFolderTerminatesOnce) {
-  RunSilent("C:\\Missing", true);
+  RunSilent(state_.OnDrive("C:\\Missing"), true);
   const Lines steps = LoggedSteps();
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "Terminate"), 1);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "Install files"), 0);
-  EXPECT_EQ(Logged("No installation of Demo was found in C:\\Missing.").size(), 1u);
+  EXPECT_EQ(Logged(state_.OnDrive("No installation of Demo was found in C:\\Missing.")).size(), 1u);
 }
 
 TEST_F(InstallPathCheck, InstallationWithoutAChosenModeIsRefused) {
   testsupport::ScriptedInstallerUi ui{{1}};
-  EXPECT_FALSE(Check("C:\\Apps", 0, false));
+  EXPECT_FALSE(Check(state_.OnDrive("C:\\Apps"), 0, false));
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "The folder C:\\Apps does not exist or cannot be used.");
+  EXPECT_EQ(ui.messages[0].text, state_.OnDrive("The folder C:\\Apps does not exist or cannot be used."));
 }
 
 TEST_F(InstallPathCheck, WorkStationRunsCheckTheirOwnFolder) {
   run_.Context().Run.RunMode = setup::rmWorkStationSetup;
-  ASSERT_TRUE(Check("C:\\Local", 0));
-  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Local\\Demo WS");
-  EXPECT_TRUE(platform::DirectoryExists("C:\\Local\\Demo WS"));
+  ASSERT_TRUE(Check(state_.OnDrive("C:\\Local"), 0));
+  EXPECT_EQ(run_.Context().Run.SystemPath, state_.OnDrive("C:\\Local\\Demo WS"));
+  EXPECT_TRUE(platform::DirectoryExists(state_.OnDrive("C:\\Local\\Demo WS")));
 
   run_.Context().Run.RunMode = setup::rmWorkStationUpdate;
-  ASSERT_TRUE(Check("C:\\Local\\Demo WS", 0));
-  EXPECT_EQ(run_.Context().Run.SystemPath, "C:\\Local\\Demo WS");
-  EXPECT_FALSE(Check("C:\\Elsewhere", 0));
-  EXPECT_FALSE(platform::DirectoryExists("C:\\Elsewhere"));  // an update creates nothing
-  EXPECT_EQ(Logged("The folder C:\\Elsewhere does not exist or cannot be used.").size(), 1u);
+  ASSERT_TRUE(Check(state_.OnDrive("C:\\Local\\Demo WS"), 0));
+  EXPECT_EQ(run_.Context().Run.SystemPath, state_.OnDrive("C:\\Local\\Demo WS"));
+  EXPECT_FALSE(Check(state_.OnDrive("C:\\Elsewhere"), 0));
+  EXPECT_FALSE(platform::DirectoryExists(state_.OnDrive("C:\\Elsewhere")));  // an update creates nothing
+  EXPECT_EQ(Logged(state_.OnDrive("The folder C:\\Elsewhere does not exist or cannot be used.")).size(), 1u);
 }
 
 class OptionRights : public InstallFixture {

@@ -22,7 +22,7 @@ namespace {
 class Loaders : public EngineFixture {
  protected:
   Loaders() {
-    run_.Context().Run.SystemPath = "C:\\inst";
+    run_.Context().Run.SystemPath = state_.OnDrive("C:\\inst");
     state_.WriteNative("drive_c/inst/.keep", "");
   }
 
@@ -171,25 +171,27 @@ TEST_F(Loaders, CommandSectionsOfTheSubOptionsInUse) {
 }
 
 TEST_F(Loaders, WorkStationUpdateLinesAreRecordedAndReplayable) {
-  setup::TSetupEngine& engine =
-      LoadCommands("[IIniFiles1.1]\r\nUpdateFirst=0\r\n<WSU>C:\\a.ini,S,K=V,W=X\r\n<wsu><NOSYSDIR>C:\\b.ini,S,K=B\r\n");
+  setup::TSetupEngine& engine = LoadCommands(state_.OnDrive(
+      "[IIniFiles1.1]\r\nUpdateFirst=0\r\n<WSU>C:\\a.ini,S,K=V,W=X\r\n<wsu><NOSYSDIR>C:\\b.ini,S,K=B\r\n"));
   const setup::TOptionList& commands = SubOption(0, 0).IniFileCmdList;
   const std::string updateFile = core::AsciiUpper(run_.Context().WSUpdateFile);
   ASSERT_FALSE(updateFile.empty());
-  EXPECT_EQ(Targets(commands), (std::vector<std::string>{"C:\\A.INI", updateFile, "C:\\B.INI", updateFile}));
+  EXPECT_EQ(Targets(commands), (std::vector<std::string>{core::AsciiUpper(state_.OnDrive("C:\\A.INI")), updateFile,
+                                                         core::AsciiUpper(state_.OnDrive("C:\\B.INI")), updateFile}));
   const setup::TIniFileCmd& recorded = *commands.ItemAs<setup::TIniFileCmd>(1);
   EXPECT_EQ(recorded.Section, "Inifiles");
-  EXPECT_EQ(recorded.Key, "C:\\a.ini,S,K");
+  EXPECT_EQ(recorded.Key, state_.OnDrive("C:\\a.ini,S,K"));
   EXPECT_EQ(recorded.Value, "V,W=X");
   EXPECT_TRUE(recorded.EncodeSysDir);
   EXPECT_FALSE(commands.ItemAs<setup::TIniFileCmd>(0)->EncodeSysDir);  // the engine's setting
-  EXPECT_EQ(commands.ItemAs<setup::TIniFileCmd>(3)->Key, "<NOSYSDIR>C:\\b.ini,S,K");
+  EXPECT_EQ(commands.ItemAs<setup::TIniFileCmd>(3)->Key, state_.OnDrive("<NOSYSDIR>C:\\b.ini,S,K"));
   EXPECT_FALSE(commands.ItemAs<setup::TIniFileCmd>(3)->EncodeSysDir);
 
   setup::ExecuteIniFileCmds(engine, commands);
   EXPECT_NE(state_.ReadNative("drive_c/A.INI").find("K=V,W=X"), std::string::npos);
   setup::TSetupEngine& replay = Open("[System Info]\r\n");
-  EXPECT_EQ(setup::ReadIniReference(replay, run_.Context().WSUpdateFile + ",Inifiles,C:\\a.ini,S,K"), "V,W=X");
+  EXPECT_EQ(setup::ReadIniReference(replay, run_.Context().WSUpdateFile + state_.OnDrive(",Inifiles,C:\\a.ini,S,K")),
+            "V,W=X");
 }
 
 TEST_F(Loaders, GroupsAndTheCleanUpShortcut) {
@@ -225,7 +227,7 @@ TEST_F(Loaders, CleanUpShortcutStartsTheInstalledSetup) {
   ASSERT_TRUE(engine.CleanUpGrp.has_value());
   EXPECT_EQ(engine.CleanUpGrp->GroupName, "Demo");
   EXPECT_EQ(engine.CleanUpGrp->Title, "Remove Demo");
-  EXPECT_EQ(engine.CleanUpGrp->FileName, "C:\\inst\\setup" + std::string(platform::kExecutableSuffix));
+  EXPECT_EQ(engine.CleanUpGrp->FileName, state_.OnDrive("C:\\inst\\setup") + std::string(platform::kExecutableSuffix));
   EXPECT_EQ(engine.CleanUpGrp->Arguments, "/CleanUp");
   EXPECT_FALSE(engine.CleanUpGrp->ForceCreate);
 }
@@ -272,15 +274,18 @@ TEST_F(Loaders, IniReferences) {
       {"C:\\ref.ini,Paths", ""},
       {"no target", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(setup::ReadIniReference(engine, c.reference), c.value) << c.reference;
+  for (const auto& c : cases)
+    EXPECT_EQ(setup::ReadIniReference(engine, state_.OnDrive(c.reference)), c.value) << c.reference;
 }
 
 TEST_F(Loaders, UpdatePathsReplaceTheOptionFolderAndSetTheAliases) {
   state_.WriteNative("drive_c/ref.ini", "[Paths]\r\nMain=C:\\old\\prog\\\r\nLib=C:\\old\\lib\r\n");
   setup::TSetupEngine& engine = Open(
-      "[UMainOption1]\r\nCaption=Program\r\nMainPath=C:\\ref.ini,Paths,Main\r\n"
-      "[USubOption1.1]\r\nCaption=Core\r\nLibAlias=C:\\ref.ini,Paths,Lib\r\n[USubOption1.2]\r\nCaption=Help\r\n"
-      "[UMainOption2]\r\nCaption=Extras\r\nMainPath=C:\\ref.ini,Paths,Missing\r\n[USubOption2.1]\r\nCaption=Extra\r\n",
+      state_.OnDrive(
+          "[UMainOption1]\r\nCaption=Program\r\nMainPath=C:\\ref.ini,Paths,Main\r\n"
+          "[USubOption1.1]\r\nCaption=Core\r\nLibAlias=C:\\ref.ini,Paths,Lib\r\n[USubOption1.2]\r\nCaption=Help\r\n"
+          "[UMainOption2]\r\nCaption=Extras\r\nMainPath=C:\\ref.ini,Paths,Missing\r\n[USubOption2.1]\r\nCaption="
+          "Extra\r\n"),
       2);
   ASSERT_TRUE(setup::LoadMainOptions(engine, [](const std::string&, const std::string&) { return 0; }));
   const std::string untouched = engine.MainOptionList->ItemAs<setup::TMainOption>(1)->Path;

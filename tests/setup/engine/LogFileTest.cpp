@@ -27,7 +27,7 @@ TEST(LogFileName, TemporaryFolderProgramBaseNameDateAndTime) {
 class LogFile : public ::testing::Test {
  protected:
   testsupport::TempState state_;
-  const std::string log_ = "C:\\run.log";
+  const std::string log_ = state_.OnDrive("C:\\run.log");
 };
 
 TEST_F(LogFile, StaysAsciiUntilTheFirstOtherCharacter) {

@@ -17,7 +17,7 @@ class MainOptions : public EngineFixture {
   bool Load(const std::string& script, int installMode = 1) {
     state_.WriteNative("drive_c/media/setup.ini", script);
     setup::OpenScript();
-    run_.Context().Run.SourcePath = "C:\\media\\";
+    run_.Context().Run.SourcePath = state_.OnDrive("C:\\media\\");
     setup::TSetupEngine& engine = MakeEngine();
     engine.Silent = true;
     engine.InstallMode = installMode;
@@ -113,12 +113,12 @@ TEST_F(MainOptions, CommandLineChoiceOfDefaultOrCustomWins) {
 }
 
 TEST_F(MainOptions, MissingScriptIsReported) {
-  run_.Context().Run.ScriptFile = "C:\\media\\gone.ini";
+  run_.Context().Run.ScriptFile = state_.OnDrive("C:\\media\\gone.ini");
   setup::TSetupEngine& engine = MakeEngine();
   engine.Silent = true;
   EXPECT_FALSE(setup::LoadMainOptions(engine, [](const std::string&, const std::string&) { return 0; }));
   ASSERT_EQ(LogLines().size(), 1u);
-  EXPECT_NE(LogLines()[0].find("C:\\media\\gone.ini"), std::string::npos);
+  EXPECT_NE(LogLines()[0].find(state_.OnDrive("C:\\media\\gone.ini")), std::string::npos);
 }
 
 }  // namespace

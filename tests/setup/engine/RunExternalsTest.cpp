@@ -277,16 +277,19 @@ TEST_F(ExternalSearch, ProgramFolderIsTheNearestLibNameFolderAbove) {
   } cases[] = {
       {"C:\\media\\sub\\deeper", "DRIVER", "C:\\media\\DRIVER"},
       {"C:\\media\\", "DRIVER", "C:\\media\\DRIVER"},
-      {"C:\\media", "OTHER", "C:\\OTHER"},  // found nowhere: below the drive
       {"C:\\media\\sub", "", "C:\\media\\sub"},
       {"\\\\srv\\share\\disks\\one", "DRIVER", "\\\\srv\\share\\DRIVER"},
   };
+  setup::TExternalProg program;
+  program.FileId = "DISK1.ID";
   for (const auto& c : cases) {
-    setup::TExternalProg program;
     program.LibName = c.libName;
-    program.FileId = "DISK1.ID";
-    EXPECT_EQ(setup::FindProgramFolder(c.start, program), c.folder) << c.start << " " << c.libName;
+    EXPECT_EQ(setup::FindProgramFolder(state_.OnDrive(c.start), program), state_.OnDrive(c.folder))
+        << c.start << " " << c.libName;
   }
+  // Found nowhere: below the drive's root.
+  program.LibName = "OTHER";
+  EXPECT_EQ(setup::FindProgramFolder(state_.OnDrive("C:\\media"), program), state_.Drive().substr(0, 3) + "OTHER");
 }
 
 // The drive scan offers what it finds and can be stopped between folders.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "setup/engine/WorkStationFile.h"
 #include "setup/install/Updgrp.h"
@@ -15,14 +16,15 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr const char* kFile = "C:\\Srv\\Demo\\Program\\WSTATION.INI";
-
 class WorkStationFile : public InstallFixture {
  protected:
   WorkStationFile() {
-    run_.Context().Run.SystemPath = "C:\\Srv\\Demo\\Program";
+    run_.Context().Run.SystemPath = state_.OnDrive("C:\\Srv\\Demo\\Program");
     state_.WriteNative("drive_c/Srv/Demo/Program/.keep", "");
   }
+
+  // The workstation file of the server installation.
+  const std::string file_ = state_.OnDrive("C:\\Srv\\Demo\\Program\\WSTATION.INI");
 
   setup::TSetupEngine& Server(int installMode) {
     setup::TSetupEngine& engine = MakeInstaller(true);
@@ -50,7 +52,7 @@ class WorkStationFile : public InstallFixture {
 };
 
 TEST_F(WorkStationFile, EverySemicolonEndsAnEntry) {
-  const std::string folder = "C:\\Srv\\Demo\\Program\\Bin";
+  const std::string folder = state_.OnDrive("C:\\Srv\\Demo\\Program\\Bin");
   const struct {
     const char* text;
     Lines files;
@@ -72,12 +74,14 @@ TEST_F(WorkStationFile, EverySemicolonEndsAnEntry) {
 TEST_F(WorkStationFile, EncodedEntriesNameTheServerFolderAsSysDir) {
   setup::TSetupEngine& engine = Server(1);
   engine.EncodeSysDir = true;
-  Collect("C:\\SRV\\DEMO\\PROGRAM\\BIN", "tool.exe", "", "%COMMONFILES%\\Demo", "shared.dll");
-  Collect("C:\\Other", "other.dll");
-  EXPECT_EQ(engine.WorkStationFiles, (Lines{"%SYSDIR%BIN\\tool.exe", "C:\\Other\\other.dll"}));
+  Collect(core::AsciiUpper(state_.OnDrive("C:\\Srv\\Demo\\Program\\Bin")), "tool.exe", "", "%COMMONFILES%\\Demo",
+          "shared.dll");
+  Collect(state_.OnDrive("C:\\Other"), "other.dll");
+  EXPECT_EQ(engine.WorkStationFiles, (Lines{"%SYSDIR%BIN\\tool.exe", state_.OnDrive("C:\\Other\\other.dll")}));
   setup::WriteWorkStationFile(engine);
-  const core::MemIniFile file = ReadIni(kFile);
-  EXPECT_EQ(SectionEntries(file, "Files"), (Lines{"0=%SYSDIR%BIN\\tool.exe", "1=C:\\Other\\other.dll"}));
+  const core::MemIniFile file = ReadIni(file_);
+  EXPECT_EQ(SectionEntries(file, "Files"),
+            (Lines{"0=%SYSDIR%BIN\\tool.exe", state_.OnDrive("1=C:\\Other\\other.dll")}));
   EXPECT_EQ(SectionEntries(file, "CommonFiles"),
             (Lines{"CommonFolder1=%COMMONFILES%\\Demo", "SourcePath1=%SYSDIR%BIN", "Files1=shared.dll"}));
 }
@@ -93,9 +97,10 @@ TEST_F(WorkStationFile, NothingForTheWorkstationsWritesNoFile) {
     setup::TSetupEngine& engine = Server(c.installMode);
     engine.SaveCleanUpInfo = true;
     setup::OpenCleanUpRecord(engine);
-    if (c.commonFiles) Collect("C:\\Srv\\Demo\\Program", "", "", "C:\\Common", "shared.dll");
+    if (c.commonFiles)
+      Collect(state_.OnDrive("C:\\Srv\\Demo\\Program"), "", "", state_.OnDrive("C:\\Common"), "shared.dll");
     setup::WriteWorkStationFile(engine);
-    EXPECT_EQ(platform::FileExists(kFile), c.oldFileKept) << c.installMode << c.commonFiles;
+    EXPECT_EQ(platform::FileExists(file_), c.oldFileKept) << c.installMode << c.commonFiles;
     EXPECT_FALSE(run_.Context().CleanUpRecord.get()->ValueExists(run_.Context().Run.SystemPath, "WSTATION.INI"));
     setup::CloseCleanUpRecord(nullptr, false);
   }
@@ -109,24 +114,24 @@ TEST_F(WorkStationFile, CarriesTheScriptsSettingsAndTheCollection) {
       "[AppTest]\nDemo=Demo window\n");
   setup::TSetupEngine& engine = Server(1);
   setup::LoadExternalProgs(engine);  // reads the workstations' uninstall records
-  Collect("C:\\Srv\\Demo\\Program", "demo.ini", "demo.log");
+  Collect(state_.OnDrive("C:\\Srv\\Demo\\Program"), "demo.ini", "demo.log");
   setup::TSubOption withGroup;
   auto shortcut = std::make_unique<setup::TGroupCmdRec>();
   shortcut->GroupName = "Demo";
   shortcut->FileName = "%SYSDIR%\\demo";
   shortcut->Title = "Demo";
   withGroup.WStationGrpCmdList.Add(std::move(shortcut));
-  setup::CollectWorkStationEntries(engine, withGroup, "C:\\Srv\\Demo\\Program");
+  setup::CollectWorkStationEntries(engine, withGroup, state_.OnDrive("C:\\Srv\\Demo\\Program"));
   setup::WriteWorkStationFile(engine);
 
-  const core::MemIniFile file = ReadIni(kFile);
+  const core::MemIniFile file = ReadIni(file_);
   EXPECT_EQ(SectionEntries(file, "System Info"),
             (Lines{"Name=Demo", "dk_Name=Demo (dansk)", "InstallRoot=%PROGRAMFILES%"}));  // as stored
   EXPECT_EQ(file.ReadString("Language", "LangCode", ""), "uk");
   EXPECT_EQ(SectionEntries(file, "UnInstall"), (Lines{"Key=DemoWS", "DisplayName=Demo (workstation)"}));
   EXPECT_EQ(file.ReadString("UninstallExternals", "Key", ""), "Runtime");
   EXPECT_EQ(SectionEntries(file, "AppTest"), Lines{"Demo=Demo window"});
-  EXPECT_EQ(SectionEntries(file, "Files"), Lines{"0=C:\\Srv\\Demo\\Program\\demo.ini"});
+  EXPECT_EQ(SectionEntries(file, "Files"), Lines{state_.OnDrive("0=C:\\Srv\\Demo\\Program\\demo.ini")});
   EXPECT_EQ(SectionEntries(file, "CleanUpFiles"), Lines{"0=demo.log"});
   EXPECT_EQ(file.ReadString("Groups", "GroupName1", ""), "Demo");
   EXPECT_EQ(file.ReadString("Groups", "FileName1", ""), "%SYSDIR%\\demo");
@@ -138,10 +143,10 @@ TEST_F(WorkStationFile, UpdateReplacesOnlyTheSectionsItBringsEntriesFor) {
                      "[CleanUpFiles]\r\n0=old.log\r\n[Groups]\r\nGroupName1=Old\r\n");
   WriteScript("[System Info]\nName=Demo\n");
   setup::TSetupEngine& engine = Server(2);
-  Collect("C:\\Srv\\Demo\\Program", "new.dll");
+  Collect(state_.OnDrive("C:\\Srv\\Demo\\Program"), "new.dll");
   setup::WriteWorkStationFile(engine);
-  const core::MemIniFile file = ReadIni(kFile);
-  EXPECT_EQ(SectionEntries(file, "Files"), Lines{"0=C:\\Srv\\Demo\\Program\\new.dll"});
+  const core::MemIniFile file = ReadIni(file_);
+  EXPECT_EQ(SectionEntries(file, "Files"), Lines{state_.OnDrive("0=C:\\Srv\\Demo\\Program\\new.dll")});
   EXPECT_EQ(SectionEntries(file, "CleanUpFiles"), Lines{"0=old.log"});
   EXPECT_EQ(SectionEntries(file, "Groups"), Lines{"GroupName1=Old"});
   EXPECT_EQ(SectionEntries(file, "System Info"), (Lines{"Name=Demo", "Extra=kept"}));
@@ -167,9 +172,9 @@ TEST_F(WorkStationFile, ExternalProgramsForTheWorkstationsAreNumberedWithoutGaps
         "[IExternal1]\r\nDescribe=Old 1\r\n[IExternal2]\r\nDescribe=Old 2\r\n[IExternal3]\r\nDescribe=Old 3\r\n");
     WriteScript(c.script);
     setup::TSetupEngine& engine = Server(c.installMode);
-    Collect("C:\\Srv\\Demo\\Program", "demo.ini");
+    Collect(state_.OnDrive("C:\\Srv\\Demo\\Program"), "demo.ini");
     setup::WriteWorkStationFile(engine);
-    const core::MemIniFile file = ReadIni(kFile);
+    const core::MemIniFile file = ReadIni(file_);
     Lines describes;
     for (int n = 1; file.SectionExists("IExternal" + std::to_string(n)); ++n)
       describes.push_back(file.ReadString("IExternal" + std::to_string(n), "Describe", ""));
@@ -187,13 +192,13 @@ TEST_F(WorkStationFile, ServerInstallationWritesTheFileAndRecordsIt) {
       "WORKSTATIONFILES=demo.ini;bin\\tool.exe\nWorkStationCleanUpFiles=demo.log\n"
       "[IWorkStationGroups1.1]\nGroupName1=Demo\nFileName1=%SYSDIR%\\bin\\tool.exe\nIconTitle1=Demo tool\n");
   run_.Context().Run.NetworkInstall = true;
-  RunSilent("C:\\Srv");
-  const core::MemIniFile file = ReadIni(kFile);
+  RunSilent(state_.OnDrive("C:\\Srv"));
+  const core::MemIniFile file = ReadIni(file_);
   EXPECT_EQ(SectionEntries(file, "Files"), (Lines{"0=%SYSDIR%demo.ini", "1=%SYSDIR%bin\\tool.exe"}));
   EXPECT_EQ(SectionEntries(file, "CleanUpFiles"), Lines{"0=demo.log"});
   EXPECT_EQ(file.ReadString("Groups", "IconTitle1", ""), "Demo tool");
-  const core::MemIniFile record = ReadIni("C:\\Srv\\Demo\\Program\\CLEANUP.INI");
-  EXPECT_TRUE(record.ValueExists("C:\\Srv\\Demo\\Program", "WSTATION.INI"));
+  const core::MemIniFile record = ReadIni(state_.OnDrive("C:\\Srv\\Demo\\Program\\CLEANUP.INI"));
+  EXPECT_TRUE(record.ValueExists(state_.OnDrive("C:\\Srv\\Demo\\Program"), "WSTATION.INI"));
 }
 
 }  // namespace

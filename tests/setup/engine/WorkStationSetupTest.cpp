@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Text.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
 #include "setup/engine/WorkStationSetup.h"
@@ -17,7 +18,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr const char* kDesk = "C:\\Desk\\Demo\\";
 const std::string kSystemInfo = "[System Info]\nName=Demo\nVersion=2.0\nFlash=Demo 2.0\nWSFlash=Demo desk\n";
 
 // The server folder is C:\media (where the workstation file lies), the desk folder
@@ -26,14 +26,14 @@ class WorkStationSetup : public InstallFixture {
  protected:
   WorkStationSetup() {
     run_.Context().Run.RunMode = setup::rmWorkStationSetup;
-    run_.Context().Run.SystemPath = "C:\\Desk\\Demo";
+    run_.Context().Run.SystemPath = state_.OnDrive("C:\\Desk\\Demo");
     state_.WriteNative("drive_c/Desk/Demo/.keep", "");
   }
 
   // Reads the workstation file and sets the desk up from it as stInstallFiles does; the
   // record is saved and closed afterwards.
   setup::TSetupEngine& SetUp(const std::string& workstationFile) {
-    WriteScript(workstationFile);
+    WriteScript(state_.OnDrive(workstationFile));
     setup::TSetupEngine& engine = MakeInstaller(true);
     setup::LoadSystemInfo(engine);
     setup::LoadExternalProgs(engine);
@@ -44,11 +44,14 @@ class WorkStationSetup : public InstallFixture {
     return engine;
   }
 
-  core::MemIniFile Record() const { return ReadIni(std::string(kDesk) + "CLEANUP.INI"); }
+  // The desk folder, with a closing backslash.
+  const std::string desk_ = state_.OnDrive("C:\\Desk\\Demo\\");
+
+  core::MemIniFile Record() const { return ReadIni(desk_ + "CLEANUP.INI"); }
   // A file of the desk folder, found without regard to case as Windows finds it (the
   // workstation file's names are read in upper case).
-  std::string Desk(const std::string& name) const { return platform::ReadFileBytes(kDesk + name).value_or(""); }
-  bool OnDesk(const std::string& name) const { return platform::FileExists(kDesk + name); }
+  std::string Desk(const std::string& name) const { return platform::ReadFileBytes(desk_ + name).value_or(""); }
+  bool OnDesk(const std::string& name) const { return platform::FileExists(desk_ + name); }
 };
 
 TEST_F(WorkStationSetup, EachCopyOptionAsksForTheTarget) {
@@ -64,12 +67,12 @@ TEST_F(WorkStationSetup, EachCopyOptionAsksForTheTarget) {
   state_.WriteNative("drive_c/media/a.txt", "from the server");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + (c.targetThere ? " over a file" : " into nothing"));
-    platform::DeleteFile(std::string(kDesk) + "CLEANUP.INI");
-    platform::DeleteFile(std::string(kDesk) + "a.txt");
+    platform::DeleteFile(desk_ + "CLEANUP.INI");
+    platform::DeleteFile(desk_ + "a.txt");
     if (c.targetThere) state_.WriteNative("drive_c/Desk/Demo/a.txt", "the desk's own");
     SetUp(kSystemInfo + "[Files]\n0=" + c.tag + "C:\\media\\a.txt\n");
     EXPECT_EQ(Desk("a.txt"), c.copied ? "from the server" : c.targetThere ? "the desk's own" : "");
-    EXPECT_EQ(Record().ValueExists(kDesk, "a.txt"), c.copied);
+    EXPECT_EQ(Record().ValueExists(desk_, "a.txt"), c.copied);
     EXPECT_EQ(engine_->Outcome.ExitCode(), 0);
   }
 }
@@ -79,25 +82,25 @@ TEST_F(WorkStationSetup, MaskRecordsItselfAndEveryFileItCopies) {
   state_.WriteNative("drive_c/media/sub/b.dat", "b");
   state_.WriteNative("drive_c/media/sub/c.txt", "c");
   state_.WriteNative("drive_c/media/sub/folder.dat/inside", "");
-  const std::string b = "C:\\media\\sub\\b.dat";
+  const std::string b = state_.OnDrive("C:\\media\\sub\\b.dat");
   platform::SetFileAttributes(b, platform::attr::kReadOnly | platform::attr::kHidden);
 
   SetUp(kSystemInfo + "[Files]\n0=C:\\media\\sub\\*.dat\n");
   EXPECT_EQ(Desk("a.dat"), "a");
   EXPECT_EQ(Desk("b.dat"), "b");
-  EXPECT_EQ(platform::GetFileAttributes(std::string(kDesk) + "b.dat") & platform::attr::kReadOnly, 0u)
+  EXPECT_EQ(platform::GetFileAttributes(desk_ + "b.dat") & platform::attr::kReadOnly, 0u)
       << "a read-only source gives a writable copy";
   EXPECT_FALSE(OnDesk("c.txt"));
-  EXPECT_FALSE(platform::DirectoryExists(std::string(kDesk) + "folder.dat"));
-  for (const char* key : {"*.dat", "a.dat", "b.dat"}) EXPECT_TRUE(Record().ValueExists(kDesk, key)) << key;
+  EXPECT_FALSE(platform::DirectoryExists(desk_ + "folder.dat"));
+  for (const char* key : {"*.dat", "a.dat", "b.dat"}) EXPECT_TRUE(Record().ValueExists(desk_, key)) << key;
 
   // Only over existing files: a fresh desk gets none of them, the mask is recorded all the same.
-  platform::DeleteFile(std::string(kDesk) + "CLEANUP.INI");
-  for (const char* name : {"a.dat", "b.dat"}) platform::DeleteFile(kDesk + std::string(name));
+  platform::DeleteFile(desk_ + "CLEANUP.INI");
+  for (const char* name : {"a.dat", "b.dat"}) platform::DeleteFile(desk_ + std::string(name));
   SetUp(kSystemInfo + "[Files]\n0=<FILEEXISTS>C:\\media\\sub\\*.dat\n");
   EXPECT_FALSE(OnDesk("a.dat"));
-  EXPECT_FALSE(Record().ValueExists(kDesk, "a.dat"));
-  EXPECT_TRUE(Record().ValueExists(kDesk, "*.dat"));
+  EXPECT_FALSE(Record().ValueExists(desk_, "a.dat"));
+  EXPECT_TRUE(Record().ValueExists(desk_, "*.dat"));
 }
 
 TEST_F(WorkStationSetup, FilesLandInTheDeskFolderByNameAndTheLaterEntryWins) {
@@ -105,7 +108,7 @@ TEST_F(WorkStationSetup, FilesLandInTheDeskFolderByNameAndTheLaterEntryWins) {
   state_.WriteNative("drive_c/media/two/x.ini", "two");
   SetUp(kSystemInfo + "[Files]\n0=C:\\media\\one\\x.ini\n1=C:\\media\\two\\x.ini\n");
   EXPECT_EQ(Desk("x.ini"), "two");
-  EXPECT_FALSE(platform::DirectoryExists(std::string(kDesk) + "one"));
+  EXPECT_FALSE(platform::DirectoryExists(desk_ + "one"));
 }
 
 TEST_F(WorkStationSetup, RecordHoldsTheProductEntriesUnlessSaveProgInfoIsOff) {
@@ -119,17 +122,17 @@ TEST_F(WorkStationSetup, RecordHoldsTheProductEntriesUnlessSaveProgInfoIsOff) {
   EXPECT_EQ(record.ReadString("Quil CleanUp", "flash", ""), "Demo desk");
   EXPECT_EQ(record.ReadString("Quil CleanUp", "CLflash", ""), "Demo desk");
   EXPECT_EQ(record.ReadInteger("Quil CleanUp", "oemgui", 0), 1);
-  EXPECT_EQ(record.KeyNames("Quil CleanUp Directories"), Lines{kDesk});
-  EXPECT_EQ(record.KeyNames(kDesk), (Lines{"CLEANUP.INI", "A.TXT", "run.log"}));
+  EXPECT_EQ(record.KeyNames("Quil CleanUp Directories"), Lines{desk_});
+  EXPECT_EQ(record.KeyNames(desk_), (Lines{"CLEANUP.INI", "A.TXT", "run.log"}));
   EXPECT_EQ(record.ReadString("Language", "LangCode", ""), "uk");
   EXPECT_EQ(record.ReadString("UninstallExternals", "Key", ""), "DemoRuntime");
 
-  platform::DeleteFile(std::string(kDesk) + "CLEANUP.INI");
+  platform::DeleteFile(desk_ + "CLEANUP.INI");
   SetUp("[System Info]\nName=Demo\nSaveProgInfo=0\n" + file);
   record = Record();
   EXPECT_FALSE(record.SectionExists("Quil CleanUp"));
   EXPECT_FALSE(record.SectionExists("Quil CleanUp Directories"));
-  EXPECT_EQ(record.KeyNames(kDesk), (Lines{"A.TXT", "run.log"}));
+  EXPECT_EQ(record.KeyNames(desk_), (Lines{"A.TXT", "run.log"}));
 }
 
 TEST_F(WorkStationSetup, CommandsRunOnTheDeskButNeverChangeTheServerFolder) {
@@ -141,15 +144,18 @@ TEST_F(WorkStationSetup, CommandsRunOnTheDeskButNeverChangeTheServerFolder) {
                           "C:\\MEDIA\\new\\made.ini,A,B=C\n"
                           "[CommonFiles]\nCommonFolder1=C:\\Common\nSourcePath1=C:\\media\nFiles1=shared.dll\n"
                           "CommonFolder2=%SYSDIR%\\common\nSourcePath2=C:\\media\nFiles2=shared.dll\n");
-  EXPECT_EQ(ReadIni("C:\\Desk\\Demo\\demo.ini").ReadString("Paths", "Server", ""), "C:\\media\\");
+  EXPECT_EQ(ReadIni(state_.OnDrive("C:\\Desk\\Demo\\demo.ini")).ReadString("Paths", "Server", ""),
+            state_.OnDrive("C:\\media\\"));
   EXPECT_EQ(platform::RegistryReadValue(platform::RootKey::kCurrentUser, "Software\\Demo", "Desk")->text, "1");
-  EXPECT_EQ(ReadIni("C:\\media\\setup.ini").ReadString("System Info", "Name", ""), "Demo");
-  EXPECT_FALSE(platform::DirectoryExists("C:\\media\\new"));
-  EXPECT_TRUE(platform::FileExists("C:\\Common\\shared.dll"));
-  EXPECT_FALSE(platform::DirectoryExists("C:\\media\\common"));
+  EXPECT_EQ(ReadIni(state_.OnDrive("C:\\media\\setup.ini")).ReadString("System Info", "Name", ""), "Demo");
+  EXPECT_FALSE(platform::DirectoryExists(state_.OnDrive("C:\\media\\new")));
+  EXPECT_TRUE(platform::FileExists(state_.OnDrive("C:\\Common\\shared.dll")));
+  EXPECT_FALSE(platform::DirectoryExists(state_.OnDrive("C:\\media\\common")));
   EXPECT_EQ(engine.Outcome.ProblemCount(), 3);
-  EXPECT_EQ(Logged("The command C:\\MEDIA\\SETUP.INI,System Info,Name is refused: a workstation does not change "
-                   "the server folder C:\\media\\.").size(),
+  EXPECT_EQ(Logged("The command " + core::AsciiUpper(state_.OnDrive("C:\\MEDIA\\SETUP.INI")) +
+                   ",System Info,Name is refused: a workstation does not change the server folder " +
+                   state_.OnDrive("C:\\media\\") + ".")
+                .size(),
             1u);
 }
 
@@ -163,9 +169,10 @@ TEST_F(WorkStationSetup, EntriesLeadingOutOfTheDeskFolderAreRefused) {
   EXPECT_EQ(engine.Outcome.ProblemCount(), 6);
   ASSERT_EQ(engine.WorkStationGroupCmdList.Count(), 1u);
   EXPECT_EQ(engine.WorkStationGroupCmdList.ItemAs<setup::TGroupCmdRec>(0)->Title, "Demo");
-  EXPECT_EQ(Record().KeyNames(kDesk), Lines{"CLEANUP.INI"});
-  EXPECT_EQ(Logged("The entry .. of section [CleanUpFiles] is refused: it leads outside the workstation folder "
-                   "C:\\Desk\\Demo\\.").size(),
+  EXPECT_EQ(Record().KeyNames(desk_), Lines{"CLEANUP.INI"});
+  EXPECT_EQ(Logged("The entry .. of section [CleanUpFiles] is refused: it leads outside the workstation folder " +
+                   desk_ + ".")
+                .size(),
             1u);
 }
 
@@ -173,7 +180,9 @@ TEST_F(WorkStationSetup, FileThatNamesNoWorkIsNoWorkStationFile) {
   WriteScript(kSystemInfo + "[Language]\nLangCode=uk\n");
   setup::TSetupEngine& engine = MakeInstaller(true);
   EXPECT_FALSE(setup::ReadWorkStationSettings(engine));
-  EXPECT_EQ(Logged("C:\\media\\WSTATION.INI is not a workstation file: it names nothing to set up.").size(), 1u);
+  EXPECT_EQ(
+      Logged(state_.OnDrive("C:\\media\\WSTATION.INI is not a workstation file: it names nothing to set up.")).size(),
+      1u);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(HostileArchiveTest, TraversalAbsoluteAndDrivePathsAreRefused) {
   for (const std::string& name : hostile) ExpectSkippedAsUnsafe(name, "Path Error");
   ExpectSkippedAsUnsafe("../py_climb.txt", "Path Error");
   ExpectSkippedAsUnsafe("/py_absolute.txt", "Path Error");
-  EXPECT_EQ(record_.KeyNames(kTarget), (std::vector<std::string>{"ok.txt", "detour\\..\\inside.txt", "py_ok.txt"}));
+  EXPECT_EQ(record_.KeyNames(target_), (std::vector<std::string>{"ok.txt", "detour\\..\\inside.txt", "py_ok.txt"}));
 }
 
 TEST_F(HostileArchiveTest, SymbolicLinkEntriesAreNeitherCreatedNorFollowed) {
@@ -177,7 +177,7 @@ TEST_F(HostileArchiveTest, ExistingLinksLeadingOutsideAreNotWrittenThrough) {
     ExpectSkippedAsUnsafe(name, "Path Error");
   // A link that stays inside is an ordinary folder.
   EXPECT_EQ(ReadNativeFile(Target("real/inside.txt")), "inside");
-  EXPECT_EQ(record_.KeyNames(kTarget), std::vector<std::string>{"alias\\inside.txt"});
+  EXPECT_EQ(record_.KeyNames(target_), std::vector<std::string>{"alias\\inside.txt"});
 }
 
 TEST_F(HostileArchiveTest, DamagedEntriesLeaveNoPartialFile) {
@@ -202,9 +202,9 @@ TEST_F(HostileArchiveTest, DamagedEntriesLeaveNoPartialFile) {
   WriteNativeFile(Media("damaged.zip"), bytes);
   Unpack("damaged.zip");
   EXPECT_EQ(TargetTree(), tree) << "no partial or temporary file";
-  EXPECT_TRUE(LogHas("BAD CRC:  C:\\target\\stored.bin"));
-  EXPECT_TRUE(LogHas("BAD CRC:  C:\\target\\deflated.txt"));
-  EXPECT_EQ(record_.KeyNames(kTarget), recorded);
+  EXPECT_TRUE(LogHas(state_.OnDrive("BAD CRC:  C:\\target\\stored.bin")));
+  EXPECT_TRUE(LogHas(state_.OnDrive("BAD CRC:  C:\\target\\deflated.txt")));
+  EXPECT_EQ(record_.KeyNames(target_), recorded);
 }
 
 TEST_F(HostileArchiveTest, TruncatedOrDamagedDirectoryIsReportedAsUnreadable) {
@@ -257,8 +257,8 @@ TEST_F(HostileArchiveTest, Zip64DataDescriptorsAndEncodedNamesAreRead) {
   EXPECT_EQ(ReadNativeFile(Target("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0.txt")), "russisk");
   EXPECT_EQ(ReadNativeFile(Target("streamed/s.txt")), std::string(3000, 's'));
   EXPECT_EQ(ReadNativeFile(Target("K\xC3\xA4se/\xC3\xB6l.txt")), "cp437");
-  EXPECT_TRUE(record_.ValueExists(kTarget, "K\xC3\xA4se\\\xC3\xB6l.txt"));
-  EXPECT_TRUE(record_.ValueExists(kTarget,
+  EXPECT_TRUE(record_.ValueExists(target_, "K\xC3\xA4se\\\xC3\xB6l.txt"));
+  EXPECT_TRUE(record_.ValueExists(target_,
                                   "\xC3\x86"
                                   "blegr\xC3\xB8"
                                   "d\\s\xC3\xB8ster.txt"));
@@ -273,7 +273,7 @@ TEST_F(HostileArchiveTest, SeventyThousandEntries) {
         {"many/d" + std::to_string(i % 7) + "/f" + std::to_string(i) + ".txt", std::to_string(i), std::nullopt, true});
   MakeArchive(Media("many.zip"), items);
   Unpack("many.zip");
-  EXPECT_EQ(record_.KeyNames(kTarget).size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(record_.KeyNames(target_).size(), static_cast<std::size_t>(kEntries));
   std::size_t files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(Target("many"))) files += entry.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, static_cast<std::size_t>(kEntries));

@@ -28,15 +28,13 @@ const std::time_t kEntryTime = LocalTime(2021, 6, 15, 10, 30, 24);
 class UnpackArchiveTest : public UnpackFixture {
  protected:
   std::string ReadOnlyMessage(const std::string& relative) const {
-    return setup::UnpackDetailMessage(std::string(kTarget) + "\\" + relative, "ReadOnly Error",
-                                      "Target file is marked as readonly");
+    return setup::UnpackDetailMessage(target_ + "\\" + relative, "ReadOnly Error", "Target file is marked as readonly");
   }
   void MakeReadOnly(const std::string& relative) {
-    ASSERT_EQ(platform::SetFileAttributes(std::string(kTarget) + "\\" + relative, kReadOnly),
-              platform::error::kSuccess);
+    ASSERT_EQ(platform::SetFileAttributes(target_ + "\\" + relative, kReadOnly), platform::error::kSuccess);
   }
   std::uint32_t Attributes(const std::string& relative) const {
-    return platform::GetFileAttributes(std::string(kTarget) + "\\" + relative);
+    return platform::GetFileAttributes(target_ + "\\" + relative);
   }
 };
 
@@ -49,11 +47,12 @@ TEST_F(UnpackArchiveTest, WritesMatchingEntriesWithTheirTimesAndNotesThem) {
   // "*.*" wants a dot somewhere in the stored path and name.
   EXPECT_EQ(TargetTree(), (std::vector<std::string>{"bin", "bin/app.exe", "doc.d", "doc.d/LICENCE", "readme.txt"}));
   EXPECT_EQ(ReadNativeFile(Target("bin/app.exe")), "program");
-  EXPECT_EQ(platform::GetFileTime("C:\\target\\bin\\app.exe"), kEntryTime);
-  EXPECT_EQ(record_.KeyNames(kTarget), (std::vector<std::string>{"bin\\app.exe", "readme.txt", "doc.d\\LICENCE"}));
-  EXPECT_EQ(record_.ReadString(kTarget, "readme.txt", "?"), "");
-  EXPECT_EQ(log_, (std::vector<std::string>{"C:\\target\\bin\\app.exe", "C:\\target\\readme.txt",
-                                            "C:\\target\\doc.d\\LICENCE"}));
+  EXPECT_EQ(platform::GetFileTime(state_.OnDrive("C:\\target\\bin\\app.exe")), kEntryTime);
+  EXPECT_EQ(record_.KeyNames(target_), (std::vector<std::string>{"bin\\app.exe", "readme.txt", "doc.d\\LICENCE"}));
+  EXPECT_EQ(record_.ReadString(target_, "readme.txt", "?"), "");
+  EXPECT_EQ(log_, (std::vector<std::string>{state_.OnDrive("C:\\target\\bin\\app.exe"),
+                                            state_.OnDrive("C:\\target\\readme.txt"),
+                                            state_.OnDrive("C:\\target\\doc.d\\LICENCE")}));
   EXPECT_FALSE(monitor_.AbortFlag);
   EXPECT_FALSE(recordFailed_);
 }
@@ -134,15 +133,15 @@ TEST_F(UnpackArchiveTest, NewerOnlyComparesAtTwoSecondResolution) {
     items.push_back({c.name, "new", kEntryTime});
     if (c.existing == 0) continue;
     WriteNativeFile(Target(c.name), "old");
-    ASSERT_EQ(platform::SetFileTime(std::string(kTarget) + "\\" + c.name, c.existing), platform::error::kSuccess);
+    ASSERT_EQ(platform::SetFileTime(target_ + "\\" + c.name, c.existing), platform::error::kSuccess);
   }
   MakeArchive(Media("newer.zip"), items);
   Unpack("newer.zip", {"*.*"}, true);
   for (const auto& c : cases) {
     EXPECT_EQ(ReadNativeFile(Target(c.name)), c.written ? "new" : "old") << c.name;
-    EXPECT_EQ(record_.ValueExists(kTarget, c.name), c.written) << c.name;
+    EXPECT_EQ(record_.ValueExists(target_, c.name), c.written) << c.name;
   }
-  EXPECT_EQ(platform::GetFileTime("C:\\target\\older.txt"), kEntryTime);
+  EXPECT_EQ(platform::GetFileTime(state_.OnDrive("C:\\target\\older.txt")), kEntryTime);
 }
 
 TEST_F(UnpackArchiveTest, UnpackModeOneOnlyReplacesAndTwoOnlyAdds) {
@@ -167,11 +166,12 @@ TEST_F(UnpackArchiveTest, FileAttrIsClearedBeforeAndAddedAfterWriting) {
   MakeArchive(Media("attr.zip"),
               {{"existing.txt", "new", kEntryTime}, {"fresh.txt", "new", kEntryTime}, {"kept.txt", "new", kEntryTime}});
   WriteNativeFile(Target("existing.txt"), "old");
-  ASSERT_EQ(platform::SetFileTime("C:\\target\\existing.txt", kEntryTime - 100), platform::error::kSuccess);
+  ASSERT_EQ(platform::SetFileTime(state_.OnDrive("C:\\target\\existing.txt"), kEntryTime - 100),
+            platform::error::kSuccess);
   MakeReadOnly("existing.txt");
   // Not newer: not written, but its attributes are given back with FileAttr added.
   WriteNativeFile(Target("kept.txt"), "old");
-  ASSERT_EQ(platform::SetFileTime("C:\\target\\kept.txt", kEntryTime), platform::error::kSuccess);
+  ASSERT_EQ(platform::SetFileTime(state_.OnDrive("C:\\target\\kept.txt"), kEntryTime), platform::error::kSuccess);
   testsupport::ScriptedInstallerUi ui;  // no question
   Unpack("attr.zip", {"*.*"}, true, 0, kReadOnly);
   EXPECT_EQ(ReadNativeFile(Target("existing.txt")), "new") << "the read-only bit of FileAttr is cleared first";
@@ -187,7 +187,7 @@ TEST_F(UnpackArchiveTest, AttributesThatCannotBeSetAreReported) {
   // An immutable file refuses every change, even of its attributes, even for root.
   const testsupport::Immutable pinned(Target("pinned.txt"));
   if (!pinned.Pinned()) GTEST_SKIP() << "no chattr +i here";
-  const std::string message = core::Format(Text(122), {"C:\\target\\pinned.txt"});
+  const std::string message = core::Format(Text(122), {state_.OnDrive("C:\\target\\pinned.txt")});
 
   monitor_.Silent = true;
   Unpack("pinned.zip", {"*.*"}, false, 0, kReadOnly);  // logged before and after; unpacking goes on
@@ -219,7 +219,7 @@ TEST_F(UnpackArchiveTest, ReadOnlyTargetInSilentRunIsSkippedAndLogged) {
   EXPECT_EQ(ReadNativeFile(Target("locked.txt")), "old");
   EXPECT_EQ(ReadNativeFile(Target("free.txt")), "new");
   EXPECT_TRUE(LogHas(ReadOnlyMessage("locked.txt")));
-  EXPECT_FALSE(record_.ValueExists(kTarget, "locked.txt"));
+  EXPECT_FALSE(record_.ValueExists(target_, "locked.txt"));
   EXPECT_FALSE(monitor_.AbortFlag);
 }
 
@@ -253,7 +253,7 @@ TEST_F(UnpackArchiveTest, ReadOnlyTargetQuestion) {
     EXPECT_EQ(ReadNativeFile(Target("locked.txt")), "old");
     EXPECT_EQ(monitor_.AbortFlag, c.aborted);
     EXPECT_EQ(fs::exists(Target("after.txt")), !c.aborted) << "an abort stops the archive at once";
-    ASSERT_EQ(platform::SetFileAttributes("C:\\target\\locked.txt", 0), platform::error::kSuccess);
+    ASSERT_EQ(platform::SetFileAttributes(state_.OnDrive("C:\\target\\locked.txt"), 0), platform::error::kSuccess);
   }
 }
 
@@ -274,19 +274,19 @@ TEST_F(UnpackArchiveTest, DamagedEntryQuestionRetriesAndLeavesNoFile) {
       {std::vector<std::uint16_t>(setup::kMaxEntryAttempts, 0), false},  // closed without an answer: ends
   };
   for (const auto& c : cases) {
-    fs::remove_all(Target(""));
-    fs::create_directories(Target(""));
+    // The target folder is the current one, which Windows does not let go.
+    for (const auto& entry : fs::directory_iterator(Target(""))) fs::remove_all(entry.path());
     log_.clear();
     testsupport::ScriptedInstallerUi ui(Presses(c.answers));
     Unpack("crc.zip");
     ASSERT_EQ(ui.messages.size(), c.answers.size());
     EXPECT_EQ(ui.messages[0].caption, Text(109));
     EXPECT_NE(ui.messages[0].text.find("CRC Error"), std::string::npos);
-    EXPECT_EQ(std::count(log_.begin(), log_.end(), "BAD CRC:  C:\\target\\bad.bin"),
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), state_.OnDrive("BAD CRC:  C:\\target\\bad.bin")),
               static_cast<std::ptrdiff_t>(c.answers.size()));
     EXPECT_EQ(monitor_.AbortFlag, c.aborted);
     EXPECT_EQ(TargetTree(), c.aborted ? std::vector<std::string>{} : std::vector<std::string>{"good.txt"});
-    EXPECT_FALSE(record_.ValueExists(kTarget, "bad.bin"));
+    EXPECT_FALSE(record_.ValueExists(target_, "bad.bin"));
   }
 }
 
@@ -295,7 +295,7 @@ TEST_F(UnpackArchiveTest, FolderEntriesAreCreatedOnceAndNotNoted) {
   testsupport::ScriptedInstallerUi ui;
   Unpack("folders.zip");
   EXPECT_EQ(TargetTree(), (std::vector<std::string>{"empty.d", "full.d", "full.d/a.txt"}));
-  EXPECT_EQ(record_.KeyNames(kTarget), std::vector<std::string>{"full.d\\a.txt"});
+  EXPECT_EQ(record_.KeyNames(target_), std::vector<std::string>{"full.d\\a.txt"});
 }
 
 TEST_F(UnpackArchiveTest, UnreadableArchiveIsReportedAndNothingHappens) {
@@ -310,7 +310,7 @@ TEST_F(UnpackArchiveTest, UnreadableArchiveIsReportedAndNothingHappens) {
     testsupport::ScriptedInstallerUi ui(
         Presses(c.silent ? std::vector<std::uint16_t>{} : std::vector<std::uint16_t>{1}));
     Unpack(c.archive);
-    const std::string head = core::Format(Text(72), {std::string("C:\\media\\") + c.archive}) + "\r(";
+    const std::string head = core::Format(Text(72), {state_.OnDrive("C:\\media\\") + c.archive}) + "\r(";
     ASSERT_EQ(log_.size(), 1u) << c.archive;
     EXPECT_EQ(log_[0].rfind(head, 0), 0u) << log_[0];
     EXPECT_EQ(log_[0].back(), ')');

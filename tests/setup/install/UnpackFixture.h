@@ -1,7 +1,7 @@
 #pragma once
 // Unpacking in a private state folder: archives made here with libzip (and, for the
 // hostile corpus, with Python's zipfile and Info-ZIP's zip), a target folder C:\target
-// as the current folder, the installer's English texts and a monitor whose log lines
+// (on the test's own drive) as the current folder, the installer's English texts and a monitor whose log lines
 // are kept.
 #include <gtest/gtest.h>
 
@@ -54,14 +54,12 @@ inline std::time_t LocalTime(int year, int month, int day, int hour, int minute,
 
 class UnpackFixture : public ::testing::Test {
  protected:
-  static constexpr const char* kTarget = "C:\\target";
-
   UnpackFixture() {
     localisation::InitLanguage(std::vector<std::string>{});
     localisation::SetLanguage("uk");
     fs::create_directories(state_.Native("drive_c/target"));
     fs::create_directories(state_.Native("drive_c/media"));
-    EXPECT_EQ(platform::SetCurrentFolder(kTarget), platform::error::kSuccess);
+    EXPECT_EQ(platform::SetCurrentFolder(target_), platform::error::kSuccess);
     monitor_.OnLogMessage = [this](const std::string& line) { log_.push_back(line); };
   }
 
@@ -71,8 +69,8 @@ class UnpackFixture : public ::testing::Test {
 
   void Unpack(const std::string& archive, const std::vector<std::string>& masks = {"*.*"}, bool newerOnly = false,
               std::int32_t unpackMode = 0, std::uint16_t fileAttr = 0) {
-    setup::UnpackArchive(std::string("C:\\media\\") + archive, masks, newerOnly, unpackMode, fileAttr, monitor_,
-                         &record_, recordFailed_, kTarget);
+    setup::UnpackArchive(state_.OnDrive("C:\\media\\") + archive, masks, newerOnly, unpackMode, fileAttr, monitor_,
+                         &record_, recordFailed_, target_);
   }
 
   // Every file and folder below the target folder, relative, "/" between folders.
@@ -88,9 +86,11 @@ class UnpackFixture : public ::testing::Test {
   bool LogHas(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
 
   testsupport::TempState state_;
+  // The target folder in drive form.
+  const std::string target_ = state_.OnDrive("C:\\target");
   setup::TProgressMonitor monitor_;
   // Saved as the unpacking goes, beside the target folder.
-  core::MemIniFile record_{"C:\\CLEANUP.INI"};
+  core::MemIniFile record_{state_.OnDrive("C:\\CLEANUP.INI")};
   bool recordFailed_ = false;
   std::vector<std::string> log_;
 };

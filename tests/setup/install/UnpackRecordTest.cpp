@@ -37,7 +37,7 @@ class UnpackRecordTest : public UnpackFixture {
 
   // The record as saved on disk.
   core::MemIniFile SavedRecord() const {
-    core::MemIniFile saved("C:\\CLEANUP.INI");
+    core::MemIniFile saved(state_.OnDrive("C:\\CLEANUP.INI"));
     EXPECT_TRUE(static_cast<bool>(saved.Load()));
     return saved;
   }
@@ -62,7 +62,8 @@ TEST_F(UnpackRecordTest, EveryFileIsNamedInTheSavedRecordBeforeItIsWritten) {
   std::vector<Item> items = ManyFiles(kFiles);
   items.push_back({"kept.txt", "new"});  // a read-only file of the user's, skipped
   WriteNativeFile(Target("kept.txt"), "mine");
-  ASSERT_EQ(platform::SetFileAttributes("C:\\target\\kept.txt", platform::attr::kReadOnly), platform::error::kSuccess);
+  ASSERT_EQ(platform::SetFileAttributes(state_.OnDrive("C:\\target\\kept.txt"), platform::attr::kReadOnly),
+            platform::error::kSuccess);
   MakeArchive(Media("many.zip"), items);
   int started = 0;
   monitor_.OnLogMessage = [&](const std::string& line) {
@@ -71,18 +72,18 @@ TEST_F(UnpackRecordTest, EveryFileIsNamedInTheSavedRecordBeforeItIsWritten) {
     // exists with what the saved record names.
     if (line.find("&&") != std::string::npos || ++started % 151 != 1) return;
     const core::MemIniFile saved = SavedRecord();
-    EXPECT_TRUE(saved.ValueExists(kTarget, line.substr(std::string(kTarget).size() + 1))) << line;
+    EXPECT_TRUE(saved.ValueExists(target_, line.substr(target_.size() + 1))) << line;
     for (const std::string& key : TargetFileKeys()) {
       if (key != "kept.txt") {
-        EXPECT_TRUE(saved.ValueExists(kTarget, key)) << key << " at " << line;
+        EXPECT_TRUE(saved.ValueExists(target_, key)) << key << " at " << line;
       }
     }
   };
   Unpack("many.zip");
   EXPECT_EQ(started, kFiles);
   // In the end the record names what was written, and the saved record is that record.
-  EXPECT_EQ(record_.KeyNames(kTarget).size(), static_cast<std::size_t>(kFiles));
-  EXPECT_FALSE(record_.ValueExists(kTarget, "kept.txt"));
+  EXPECT_EQ(record_.KeyNames(target_).size(), static_cast<std::size_t>(kFiles));
+  EXPECT_FALSE(record_.ValueExists(target_, "kept.txt"));
   EXPECT_EQ(ReadNativeFile(state_.Native("drive_c/CLEANUP.INI")), record_.ToBytes());
 }
 
@@ -91,12 +92,12 @@ TEST_F(UnpackRecordTest, RefusedNamesAreLoggedCountedAndNotWritten) {
                                  {"f.txt ", "x"}, {"[g].txt", "x"}, {"h.txt", "x"}});
   Unpack("odd.zip");
   EXPECT_EQ(TargetTree(), (std::vector<std::string>{"[g].txt", "h.txt"}));
-  EXPECT_EQ(record_.KeyNames(kTarget), (std::vector<std::string>{".\\[g].txt", "h.txt"}));
+  EXPECT_EQ(record_.KeyNames(target_), (std::vector<std::string>{".\\[g].txt", "h.txt"}));
   EXPECT_EQ(monitor_.FailedEntries, 5);
   EXPECT_EQ(std::count_if(log_.begin(), log_.end(),
                           [](const std::string& line) { return line.find("Name Error") != std::string::npos; }),
             5);
-  EXPECT_TRUE(LogHas(setup::UnpackDetailMessage("C:\\target\\c<09>.txt", "Name Error",
+  EXPECT_TRUE(LogHas(setup::UnpackDetailMessage(state_.OnDrive("C:\\target\\c<09>.txt"), "Name Error",
                                                 "Stored name c<09>.txt is no file name on Windows")));
 }
 
@@ -110,19 +111,18 @@ TEST_F(UnpackRecordTest, ARecordThatCannotBeSavedIsReportedOnceAndKeepsItsNotes)
   // The files are written, the notes kept for a later save, and the reason logged with
   // the record's write failure, which is reported once.
   EXPECT_EQ(TargetTree(), (std::vector<std::string>{"a.txt", "b.txt"}));
-  EXPECT_EQ(record_.KeyNames(kTarget), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(record_.KeyNames(target_), (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_TRUE(recordFailed_);
-  const std::string warning = core::Format(localisation::GetLanguageString(201), {"C:\\CLEANUP.INI"});
+  const std::string warning = core::Format(localisation::GetLanguageString(201), {state_.OnDrive("C:\\CLEANUP.INI")});
   EXPECT_EQ(std::count(log_.begin(), log_.end(), warning), 1);
-  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [](const std::string& line) {
-    return line.starts_with("Cannot write \"C:\\CLEANUP.INI\"");
-  }));
+  const std::string reason = state_.OnDrive("Cannot write \"C:\\CLEANUP.INI\"");
+  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [&](const std::string& line) { return line.starts_with(reason); }));
 }
 
 TEST_F(UnpackRecordTest, DiskFullNamesItsReasonAndStopsTheUnpacking) {
   const testsupport::SmallVolume disk(Target(""), 256 * 1024);
   if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
-  ASSERT_EQ(platform::SetCurrentFolder(kTarget), platform::error::kSuccess);  // the new file system's root
+  ASSERT_EQ(platform::SetCurrentFolder(target_), platform::error::kSuccess);  // the new file system's root
   std::vector<Item> items;
   for (int i = 0; i < 8; ++i) items.push_back({"big" + std::to_string(i) + ".bin", std::string(100 * 1024, 'x')});
   MakeArchive(Media("big.zip"), items);
@@ -131,12 +131,12 @@ TEST_F(UnpackRecordTest, DiskFullNamesItsReasonAndStopsTheUnpacking) {
   EXPECT_EQ(monitor_.FailedEntries, 1);
   const std::vector<std::string> written = TargetFileKeys();
   ASSERT_LT(written.size(), items.size());
-  const std::string failed = "C:\\target\\big" + std::to_string(written.size()) + ".bin";
+  const std::string failed = state_.OnDrive("C:\\target\\big") + std::to_string(written.size()) + ".bin";
   EXPECT_TRUE(LogHas(setup::UnpackDetailMessage(failed, "File create Error", "Can't create target file: disk full")));
   // Nothing after the failed file was tried.
   EXPECT_EQ(log_.back(), setup::UnpackDetailMessage(failed, "File create Error", "Can't create target file: disk full"));
   // The record names exactly the files written.
-  std::vector<std::string> noted = record_.KeyNames(kTarget);
+  std::vector<std::string> noted = record_.KeyNames(target_);
   std::sort(noted.begin(), noted.end());
   std::vector<std::string> sorted = written;
   std::sort(sorted.begin(), sorted.end());

@@ -43,16 +43,17 @@ TEST_F(ArchiveSize, SumsEntriesWhoseBareNameMatches) {
   state_.WriteNative("drive_c/media/.keep", "");
   MakeArchive("drive_c/media/core.zip",
               {{"bin/app.exe", 1000}, {"bin/readme.txt", 200}, {"doc.d/LICENCE", 30}, {"top.txt", 4}});
-  EXPECT_EQ(ArchiveMatchSize("C:\\media\\CORE.ZIP", "*.*"), 1204);  // "LICENCE" has no dot; its folder's does not count
-  EXPECT_EQ(ArchiveMatchSize("C:\\media\\core.zip", "*.txt"), 204);
-  EXPECT_EQ(ArchiveMatchSize("C:\\media\\core.zip", "app.exe;LICENCE"), 1030);
-  EXPECT_EQ(ArchiveMatchSize("C:\\media\\core.zip", ""), 0);
+  // "LICENCE" has no dot; its folder's does not count.
+  EXPECT_EQ(ArchiveMatchSize(state_.OnDrive("C:\\media\\CORE.ZIP"), "*.*"), 1204);
+  EXPECT_EQ(ArchiveMatchSize(state_.OnDrive("C:\\media\\core.zip"), "*.txt"), 204);
+  EXPECT_EQ(ArchiveMatchSize(state_.OnDrive("C:\\media\\core.zip"), "app.exe;LICENCE"), 1030);
+  EXPECT_EQ(ArchiveMatchSize(state_.OnDrive("C:\\media\\core.zip"), ""), 0);
 }
 
 TEST_F(ArchiveSize, UnreadableArchiveCountsNothing) {
   state_.WriteNative("drive_c/media/broken.zip", "PK\x03\x04 not really");
-  EXPECT_EQ(ArchiveMatchSize("C:\\media\\broken.zip", "*.*"), 0);
-  EXPECT_EQ(ArchiveMatchSize("C:\\media\\missing.zip", "*.*"), 0);
+  EXPECT_EQ(ArchiveMatchSize(state_.OnDrive("C:\\media\\broken.zip"), "*.*"), 0);
+  EXPECT_EQ(ArchiveMatchSize(state_.OnDrive("C:\\media\\missing.zip"), "*.*"), 0);
   EXPECT_EQ(ArchiveMatchSize("Q:\\unmapped.zip", "*.*"), 0);
 }
 

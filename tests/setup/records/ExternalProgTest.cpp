@@ -92,7 +92,7 @@ TEST_F(ExternalProgTest, DoRunByNetRun) {
 
 TEST_F(ExternalProgTest, InstalledTestsReplaceEachOther) {
   state.WriteNative("drive_c/driver/driver.sys", "x");
-  run_.Context().Run.SystemPath = OnDrive("C:\\NORVANE");
+  run_.Context().Run.SystemPath = state.OnDrive("C:\\NORVANE");
   const std::string iniEntry = "FindIniFileEntry=%SYSDIR%\\..\\versions.ini,Driver,Version\n";
   struct Case {
     std::string keys;
@@ -112,7 +112,7 @@ TEST_F(ExternalProgTest, InstalledTestsReplaceEachOther) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    const TExternalProg prog = Load("Describe=Driver\n" + OnDrive(c.keys));
+    const TExternalProg prog = Load("Describe=Driver\n" + state.OnDrive(c.keys));
     EXPECT_EQ(prog.isInstalled(), c.installed);
     EXPECT_EQ(prog.isRunable(), !c.installed);
   }
@@ -137,9 +137,9 @@ TEST_F(ExternalProgTest, DriveScanAsksTheHandler) {
 
 TEST_F(ExternalProgTest, IgnoredVersionChecksAreNotRead) {
   run_.Context().Run.IgnoreExternalVersionChecks = true;
-  const TExternalProg prog = Load(OnDrive(
-      "Describe=Driver\nRunOnlyIfNotInstalled=1\nFindFile=C:\\versions.ini\n"
-      "VersionCheck=C:\\versions.ini,Driver,Version>=4.0\n"));
+  const TExternalProg prog =
+      Load(state.OnDrive("Describe=Driver\nRunOnlyIfNotInstalled=1\nFindFile=C:\\versions.ini\n"
+                         "VersionCheck=C:\\versions.ini,Driver,Version>=4.0\n"));
   EXPECT_FALSE(prog.VersionCheck.has_value());
   EXPECT_TRUE(prog.isInstalled());
 }
@@ -165,9 +165,9 @@ TEST_F(ExternalProgTest, ReferencesFeedTheLaterKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.regIniPath);
-    const TExternalProg prog = Load(OnDrive("Describe=Driver\nRegIniPath=" + c.regIniPath +
-                                            "\nFindIniFileEntry=C:\\versions.ini,driver,version\n"
-                                            "ProgName=%REGINIPATH%\\setup.exe\nProgParams=/v:%INIFILEENTRY%\n"));
+    const TExternalProg prog = Load(state.OnDrive("Describe=Driver\nRegIniPath=" + c.regIniPath +
+                                                  "\nFindIniFileEntry=C:\\versions.ini,driver,version\n"
+                                                  "ProgName=%REGINIPATH%\\setup.exe\nProgParams=/v:%INIFILEENTRY%\n"));
     EXPECT_EQ(prog.RegIniPath, c.expected);
     EXPECT_EQ(prog.IniFileEntry, "3.0");
     if (!c.expected.empty()) {
@@ -262,12 +262,12 @@ TEST_F(ExternalProgTest, CleanupDeletesTheFilesAskingWhenTold) {
       {"closed", true, false, 0, false},
       {"silent", true, true, std::nullopt, true},
   };
-  run_.Context().Run.SystemPath = OnDrive("C:\\NORVANE");
-  const std::string file = OnDrive("C:\\NORVANE\\setup.tmp");
+  run_.Context().Run.SystemPath = state.OnDrive("C:\\NORVANE");
+  const std::string file = state.OnDrive("C:\\NORVANE\\setup.tmp");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     state.WriteNative("drive_c/NORVANE/setup.tmp", "x");
-    TExternalProg prog = Load(OnDrive("Describe=Driver\nDeleteFiles=%SYSDIR%\\setup.tmp C:\\missing.tmp\n") +
+    TExternalProg prog = Load(state.OnDrive("Describe=Driver\nDeleteFiles=%SYSDIR%\\setup.tmp C:\\missing.tmp\n") +
                               "AskDeleteFiles=" + (c.ask ? "1" : "0") + "\n");
     std::optional<testsupport::ScriptedInstallerUi> ui;
     if (c.press)

@@ -21,14 +21,6 @@ class RecordFixture : public macrotest::MacroFixture {
     run_.Context().Run.SystemPath = "C:\\NORVANE";
   }
 
-  // The text with each "C:\\" naming the test's own drive C: instead.
-  std::string OnDrive(std::string text) const {
-    const std::string drive = state.Drive();
-    for (std::size_t at = 0; (at = text.find("C:\\", at)) != std::string::npos; at += drive.size())
-      text.replace(at, 3, drive);
-    return text;
-  }
-
   static core::MemIniFile Ini(const std::string& text) {
     core::MemIniFile ini;
     ini.LoadFromBytes(text);

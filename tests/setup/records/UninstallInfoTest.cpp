@@ -179,7 +179,8 @@ TEST_F(UninstallInfoTest, RunnableCommandSpellsAndQuotesTheProgram) {
       {"C:\\none\\setup /UNINSTALL", "C:\\none\\setup /UNINSTALL"},
       {"\"C:\\My Prog\\setup /U", "\"C:\\My Prog\\setup /U"},
   };
-  for (const auto& c : cases) EXPECT_EQ(setup::RunnableCommand(OnDrive(c.command)), OnDrive(c.runnable)) << c.command;
+  for (const auto& c : cases)
+    EXPECT_EQ(setup::RunnableCommand(state.OnDrive(c.command)), state.OnDrive(c.runnable)) << c.command;
 }
 
 }  // namespace

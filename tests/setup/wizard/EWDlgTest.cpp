@@ -32,9 +32,9 @@ TEST_F(LogDialog, ShowsTheLinesUnderTheCallersCaption) {
 }
 
 TEST_F(LogDialog, SaveWritesAnsiLinesEndedByCrLf) {
-  ASSERT_EQ(platform::ForceDirectories("C:\\logs"), platform::error::kSuccess);
+  ASSERT_EQ(platform::ForceDirectories(state_.OnDrive("C:\\logs")), platform::error::kSuccess);
   ScriptedInstallerUi ui;
-  ui.ChooseFiles({"C:\\logs\\errors.txt"});
+  ui.ChooseFiles({state_.OnDrive("C:\\logs\\errors.txt")});
   // "Ω" has no place in Windows-1252.
   EXPECT_TRUE(SaveLog(ui, {"first", "\xC3\x86r\xC3\xB8 \xE2\x80\x93 \xCE\xA9", ""}));
   EXPECT_EQ(state_.ReadNative("drive_c/logs/errors.txt"), "first\r\n\xC6r\xF8 \x96 ?\r\n\r\n");
@@ -50,19 +50,20 @@ TEST_F(LogDialog, CancelledSaveWritesNothing) {
   ui.ChooseFiles({std::nullopt});
   EXPECT_FALSE(SaveLog(ui, {"line"}));
   EXPECT_TRUE(ui.plainMessages.empty());
-  EXPECT_TRUE(platform::FindFiles("C:\\*", 0xFF).empty());
+  EXPECT_TRUE(platform::FindFiles(state_.OnDrive("C:\\*"), 0xFF).empty());
 }
 
 TEST_F(LogDialog, FailedSaveNamesTheFileAndTheSystemError) {
   state_.WriteNative("drive_c/locked.txt", "old");
-  ASSERT_EQ(platform::SetFileAttributes("C:\\locked.txt", platform::attr::kReadOnly), platform::error::kSuccess);
+  ASSERT_EQ(platform::SetFileAttributes(state_.OnDrive("C:\\locked.txt"), platform::attr::kReadOnly),
+            platform::error::kSuccess);
   struct Case {
     std::string file;
     platform::ErrorCode error;
   };
   const Case cases[] = {
-      {"C:\\missing\\log.txt", platform::error::kPathNotFound},
-      {"C:\\locked.txt", platform::error::kAccessDenied},
+      {state_.OnDrive("C:\\missing\\log.txt"), platform::error::kPathNotFound},
+      {state_.OnDrive("C:\\locked.txt"), platform::error::kAccessDenied},
   };
   for (const Case& c : cases) {
     ScriptedInstallerUi ui;

@@ -21,13 +21,13 @@ class FolderTreeTest : public ::testing::Test {
                                "drive_d"})
       std::filesystem::create_directories(state_.Native(folder));
     state_.WriteNative("drive_c/Norvane/readme.txt", "a file is no folder");
-    std::filesystem::create_directory_symlink(state_.Native("drive_c/apps"), state_.Native("drive_c/Norvane/link"));
   }
 
   testsupport::TempState state_;
 };
 
 TEST_F(FolderTreeTest, ListsDrivesAtTheTopAndOnlyRealFoldersBelow) {
+  std::filesystem::create_directory_symlink(state_.Native("drive_c/apps"), state_.Native("drive_c/Norvane/link"));
   EXPECT_EQ(ListChildFolders(""), (std::vector<std::string>{"C:\\", "D:\\", "Z:\\"}));
   EXPECT_EQ(ListChildFolders("C:\\Norvane"), (std::vector<std::string>{"bin", "data", "Lib"}));
   EXPECT_EQ(ListChildFolders("c:\\norvane\\"), (std::vector<std::string>{"bin", "data", "Lib"}));
@@ -69,16 +69,16 @@ TEST_F(FolderTreeTest, StartsAtTheNearestFolderInsideTheRootAndStaysThere) {
       {"", "Q:\\unmapped", ""},
   };
   for (const auto& c : cases) {
-    TFolderTree tree(c.root, c.initial);
-    EXPECT_EQ(tree.Current(), c.current) << c.root << " " << c.initial;
+    TFolderTree tree(state_.OnDrive(c.root), state_.OnDrive(c.initial));
+    EXPECT_EQ(tree.Current(), state_.OnDrive(c.current)) << c.root << " " << c.initial;
   }
-  TFolderTree tree("C:\\Norvane", "C:\\Norvane\\bin");
+  TFolderTree tree(state_.OnDrive("C:\\Norvane"), state_.OnDrive("C:\\Norvane\\bin"));
   ASSERT_TRUE(tree.CanGoUp());
   tree.GoUp();
-  EXPECT_EQ(tree.Current(), "C:\\Norvane\\");
+  EXPECT_EQ(tree.Current(), state_.OnDrive("C:\\Norvane\\"));
   EXPECT_FALSE(tree.CanGoUp());
   tree.GoUp();
-  EXPECT_EQ(tree.Current(), "C:\\Norvane\\");
+  EXPECT_EQ(tree.Current(), state_.OnDrive("C:\\Norvane\\"));
 }
 
 }  // namespace

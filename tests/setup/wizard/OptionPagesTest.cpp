@@ -48,7 +48,7 @@ class OptionPages : public enginetest::EngineFixture {
     for (const auto& [archive, size] : kArchiveSizes) state_.WriteNative("drive_c/media/" + archive, "zip");
     state_.WriteNative("drive_c/media/setup.ini", kScript);
     OpenScript();
-    run_.Context().Run.SourcePath = "C:\\media\\";
+    run_.Context().Run.SourcePath = state_.OnDrive("C:\\media\\");
     TSetupEngine& engine = MakeEngine();
     engine.Silent = true;
     engine.InstallMode = 1;
@@ -56,7 +56,7 @@ class OptionPages : public enginetest::EngineFixture {
       return kArchiveSizes.at(archive.substr(archive.rfind('\\') + 1));
     }));
     engine.InstallMode = installMode;
-    EXPECT_EQ(platform::SetCurrentFolder("C:\\"), platform::error::kSuccess);
+    EXPECT_EQ(platform::SetCurrentFolder(state_.OnDrive("C:\\")), platform::error::kSuccess);
     return engine;
   }
 

@@ -15,86 +15,10 @@
 #include "setup/services/ProgramStart.h"
 #include "setup/wizard/wizform.h"
 #include "tests/setup/ScriptedInstallerUi.h"
-#include "tests/setup/engine/InstallFixture.h"
-#include "tests/setup/wizard/RecordingWizardView.h"
-#include "tests/support/VirtualDisplay.h"
+#include "tests/setup/wizard/WizFormFixture.h"
 
 namespace wizardtest {
 namespace {
-
-using setup::TRunEnd;
-using setup::TStepTypes;
-using setup::TWizardButton;
-using setup::TWizardControl;
-using setup::TWizardForm;
-using setup::TWizardPage;
-using P = TWizardPage;
-
-constexpr const char* kLicence = "[Licens Agreement]\r\nYou may use it.\r\nNo warranty.\r\nThat is all.\r\n"
-                                 "[End Licens Agreement]\r\n";
-
-// A product of one archive with two start pages, one final page and a licence of three lines.
-std::string Script(const std::string& systemInfo = "Installmode=1\r\n", const std::string& startNetShow = "1",
-                   const std::string& licence = kLicence, int blocks = 3) {
-  return "[System Info]\r\nName=Demo\r\nTitle=Demo 1.0\r\nInstallRoot=Demo\r\n" + systemInfo +
-         "[Media]\r\nblocks=" + std::to_string(blocks) + "\r\n" +
-         "[IStartInfo]\r\ninfo0=Welcome\r\nNetShow=" + startNetShow + "\r\n[IStartInfo1]\r\ninfo0=Second\r\nNetShow=" +
-         startNetShow + "\r\n[IFinalInfo]\r\ninfo0=Done\r\n" +
-         "[IMainOption1]\r\nCaption=Program\r\n[ISubOption1.1]\r\nCaption=Files\r\nSelected=1\r\nFiles=*.*\r\n"
-         "PackFile=program.zip\r\n" +
-         "[UMainOption1]\r\nCaption=Program\r\n[USubOption1.1]\r\nCaption=Files\r\nSelected=1\r\nFiles=*.*\r\n"
-         "PackFile=program.zip\r\n" + licence;
-}
-
-class WizardForm : public enginetest::InstallFixture {
- protected:
-  WizardForm() { MakeArchive("drive_c/media/program.zip", {{"demo.txt", "demo"}}); }
-
-  // The script, an interactive engine and the form over the recording view.
-  void Start(const std::string& script = Script(), const std::string& installPath = "C:\\") {
-    form_.reset();  // it lets go of the engine it drove
-    std::filesystem::remove_all(state_.Native("drive_c/target"));
-    WriteScript(script);
-    run_.Context().Run.InstallPath = installPath;
-    setup::TSetupEngine& engine = MakeInstaller(false);
-    form_ = std::make_unique<TWizardForm>(view_);
-    form_->SetSetup(engine);
-    form_->FormActivate();
-    Pump();
-  }
-
-  // The message loop: fires the form's timer while one is pending.
-  void Pump() {
-    for (int ticks = 0; ticks < 100 && view_.timerPending; ++ticks) {
-      view_.timerPending = false;
-      form_->TimerFired();
-    }
-  }
-
-  // The button a user presses to go forward on the page of the step.
-  void Forward() {
-    switch (engine_->Step()) {
-      case setup::stAcceptLicens: form_->YesBtnClick(); break;
-      case setup::stWhereTo:
-        view_.SetText(TWizardControl::InstallPathEdit, "C:\\target");
-        form_->NextBtnClick();
-        break;
-      case setup::stDeftCust: form_->DefaultBtnClick(); break;
-      case setup::stFinish: form_->OkBtnClick(); break;
-      default: form_->NextBtnClick(); break;
-    }
-    Pump();
-  }
-
-  // Goes forward until the engine waits in the step (or the run ends).
-  void ForwardTo(TStepTypes step) {
-    for (int presses = 0; presses < 30 && engine_->Step() != step && !view_.closed; ++presses) Forward();
-    ASSERT_EQ(engine_->Step(), step) << setup::GetStepName(engine_->Step());
-  }
-
-  RecordingWizardView view_;
-  std::unique_ptr<TWizardForm> form_;
-};
 
 TEST_F(WizardForm, EachStepShowsItsPageAndButtonsAndAnInstallationRunsToTheEnd) {
   struct Row {
@@ -300,21 +224,6 @@ TEST_F(WizardForm, FolderPageJoinsTheInstallRootOnce) {
   form_->BrowseBtnClick();
   EXPECT_EQ(view_.Text(TWizardControl::InstallPathEdit), "C:\\Elsewhere");
   EXPECT_EQ(view_.browseRequests.at(0).initialFolder, "C:\\Programs\\demo");
-}
-
-TEST_F(WizardForm, RunningApplicationAnsweredContinueIsTestedAgain) {
-  ASSERT_TRUE(testsupport::UseSharedDisplay(state_));
-  std::string error;
-  const auto window = testsupport::TestWindow::Show({"--class", "DemoApp", "--net-title", "Demo App"}, &error);
-  ASSERT_TRUE(window) << error;
-  Start(Script("Installmode=1\r\n") + "[AppTest]\r\nApp=Demo App\r\nClass=DemoApp\r\n");
-  testsupport::ScriptedInstallerUi ui{{1}, {2}};
-  form_->NextBtnClick();
-  Pump();
-  ASSERT_EQ(ui.messages.size(), 2u);  // asked, tested again, asked again
-  EXPECT_NE(ui.messages[1].text.find("Demo App"), std::string::npos);
-  EXPECT_TRUE(view_.closed);
-  EXPECT_EQ(engine_->Outcome.Result(), TRunEnd::Stopped);
 }
 
 }  // namespace
