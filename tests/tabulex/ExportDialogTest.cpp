@@ -94,7 +94,7 @@ TEST_F(ExportDialog, ExportFollowsTheChoices) {
   for (const auto& c : cases) {
     ui_ = ScriptedUserInterface();
     WriteFile("out/keep", "");
-    if (!c.cancel && *c.chosen) ui_.saveAnswers.push_back(SaveDialogAnswer{OnTestDrive(c.chosen), c.filter});
+    if (!c.cancel && *c.chosen) ui_.saveAnswers.push_back(SaveDialogAnswer{state_.OnDrive(c.chosen), c.filter});
     ui_.openSucceeds = c.opens;
     bool closes = false;
     EXPECT_TRUE(Run(ThreeParts(), [&](TFormAdvancedList& form) {
@@ -105,7 +105,9 @@ TEST_F(ExportDialog, ExportFollowsTheChoices) {
       closes = form.ButtonExportClick();
     })) << c.name;
     EXPECT_EQ(closes, c.closes) << c.name;
-    EXPECT_EQ(ui_.messages, OnTestDrive(c.messages)) << c.name;
+    std::vector<std::string> messages = c.messages;
+    for (std::string& message : messages) message = state_.OnDrive(message);
+    EXPECT_EQ(ui_.messages, messages) << c.name;
     if (*c.written) {
       EXPECT_EQ(ReadFile(c.written), c.contents) << c.name;
       ASSERT_EQ(ui_.saveRequests.size(), 1u) << c.name;
@@ -124,7 +126,7 @@ TEST_F(ExportDialog, WorkbooksReadBackAsTheGrid) {
   for (const auto& [chosen, filter, file, reader] :
        {std::tuple{"C:\\out\\w", 4, "out/w.xlsx", "openpyxl"}, std::tuple{"C:\\out\\w.xls", 1, "out/w.xls", "xlrd"}}) {
     ui_ = ScriptedUserInterface();
-    ui_.saveAnswers.push_back(SaveDialogAnswer{OnTestDrive(chosen), filter});
+    ui_.saveAnswers.push_back(SaveDialogAnswer{state_.OnDrive(chosen), filter});
     EXPECT_TRUE(Run(ThreeParts(), [](TFormAdvancedList& form) {
       form.SelectField(0, kPartNumber);
       form.SelectField(1, kQuantity);
@@ -137,7 +139,7 @@ TEST_F(ExportDialog, WorkbooksReadBackAsTheGrid) {
 }
 
 TEST_F(ExportDialog, EmptyComponentListWritesNothingAndShowsNothing) {
-  ui_.saveAnswers.push_back(SaveDialogAnswer{OnTestDrive("C:\\out\\x.txt"), 1});
+  ui_.saveAnswers.push_back(SaveDialogAnswer{state_.OnDrive("C:\\out\\x.txt"), 1});
   EXPECT_TRUE(Run(Project({}), [](TFormAdvancedList& form) {
     form.SelectField(0, kType);
     EXPECT_FALSE(form.ButtonExportClick());
@@ -162,7 +164,7 @@ TEST_F(ExportDialog, UnknownStoredFieldSurvivesAClose) {
 TEST_F(ExportDialog, HostErrorDuringExportIsRaised) {
   HostProject project = ThreeParts();
   project.failures["GetCompListField"] = {0, "Field access lost"};
-  ui_.saveAnswers.push_back(SaveDialogAnswer{OnTestDrive("C:\\out\\x.txt"), 1});
+  ui_.saveAnswers.push_back(SaveDialogAnswer{state_.OnDrive("C:\\out\\x.txt"), 1});
   WriteFile("out/keep", "");
   EXPECT_TRUE(Run(std::move(project), [](TFormAdvancedList& form) {
     form.SelectField(0, kType);

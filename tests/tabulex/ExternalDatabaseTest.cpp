@@ -103,7 +103,7 @@ class ExternalDatabase : public PluginTest {
                      std::map<std::string, tabulexhost::Article> articles = {}) {
     WriteSettings("[SavedSettings]\r\nName1=L\r\nMapping1=" + mapping + "\r\nExternalFile1=" + file + "\r\n");
     plugin_->Set_NorvaneApplication(RunningHost(Project(std::move(components), std::move(articles))).Get());
-    ui_.saveAnswers.push_back(SaveDialogAnswer{OnTestDrive("C:\\ext.csv"), 2});
+    ui_.saveAnswers.push_back(SaveDialogAnswer{state_.OnDrive("C:\\ext.csv"), 2});
     plugin_->Set_ParamString("LIST=L");
     EXPECT_TRUE(plugin_->Execute());
     return ReadFile("ext.csv");
@@ -153,7 +153,7 @@ TEST_F(ExternalDatabase, MissingFileIsShownOncePerExport) {
   const std::vector<Component> components = {MakeComponent({{63, "P1"}}), MakeComponent({{63, "P2"}}),
                                              MakeComponent({{63, "P3"}})};
   const std::string mapping = "A:ExtFile:T:K=F:R###B:ExtFile:T:K=F:R###";
-  const std::string none = OnTestDrive("C:\\none.mdb");
+  const std::string none = state_.OnDrive("C:\\none.mdb");
   EXPECT_EQ(Export(mapping, none, components), "\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n");
   const std::string missing = "ERROR: External file specified in inifile does not exist.\n" + none;
   EXPECT_EQ(ui_.messages, std::vector<std::string>{missing});
@@ -166,10 +166,10 @@ TEST_F(ExternalDatabase, MissingFileIsShownOncePerExport) {
 
 TEST_F(ExternalDatabase, FileThatIsNoDatabase) {
   WriteFile("notes.mdb", "just text, no database");
-  const std::string csv = Export("A:ExtFile:T:K=F:R###", OnTestDrive("C:\\notes.mdb"),
+  const std::string csv = Export("A:ExtFile:T:K=F:R###", state_.OnDrive("C:\\notes.mdb"),
                                  {MakeComponent({{63, "P1"}}), MakeComponent({{63, "P2"}})});
   EXPECT_EQ(csv, "\"ERROR!\"\r\n\"ERROR!\"\r\n");
-  EXPECT_EQ(ui_.messages, std::vector<std::string>{OnTestDrive("ERROR: Can't connect to:\nC:\\notes.mdb")});
+  EXPECT_EQ(ui_.messages, std::vector<std::string>{state_.OnDrive("ERROR: Can't connect to:\nC:\\notes.mdb")});
 }
 
 TEST_F(ExternalDatabase, ParameterWithoutEqualsSignIsShownForEachCell) {

@@ -200,7 +200,7 @@ TEST_F(PluginEntry, ToolModeExportsFromTheRunningHost) {
   WriteSettings(kTwoBlocks);
   plugin_->Set_NorvaneApplication(RunningHost(Project({MakeComponent({{63, "HANDED"}})})).Get());
   RunningHost(Project({MakeComponent({{63, "RUNNING"}})}));
-  ui_.saveAnswers.push_back(SaveDialogAnswer{OnTestDrive("C:\\out.csv"), 2});
+  ui_.saveAnswers.push_back(SaveDialogAnswer{state_.OnDrive("C:\\out.csv"), 2});
   plugin_->Set_ParamString("LIST=MyList");
   EXPECT_TRUE(plugin_->Execute());
   EXPECT_EQ(ReadFile("out.csv"), "\"RUNNING\"\r\n");

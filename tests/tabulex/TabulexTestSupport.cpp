@@ -103,20 +103,6 @@ tabulex::ComPtr<tabulex::INorvaneApplication> PluginTest::UseProject(tabulexhost
   return application;
 }
 
-std::string PluginTest::OnTestDrive(const std::string& text) const {
-  const std::string drive = state_.Drive();
-  std::string result;
-  std::size_t start = 0;
-  for (std::size_t found; (found = text.find("C:\\", start)) != std::string::npos; start = found + 3)
-    result += text.substr(start, found - start) + drive;
-  return result + text.substr(start);
-}
-
-std::vector<std::string> PluginTest::OnTestDrive(std::vector<std::string> texts) const {
-  for (std::string& text : texts) text = OnTestDrive(text);
-  return texts;
-}
-
 void PluginTest::WriteFile(const std::string& relative, const std::string& bytes) const {
   state_.WriteNative("drive_c/" + relative, bytes);
 }
@@ -131,7 +117,7 @@ std::string PluginTest::ReadFile(const std::string& relative) const { return sta
   // The reader names what it read otherwise on the test's own output.
   const std::string command = "\"" + platform::FromNativePath("/usr/bin/python3") + "\" \"" +
                               platform::FromNativePath(TABULEX_READ_BACK) + "\" " + reader + " \"" +
-                              OnTestDrive(file) + "\" \"" + OnTestDrive("C:\\expected.json") + '"';
+                              state_.OnDrive(file) + "\" \"" + state_.OnDrive("C:\\expected.json") + '"';
   const platform::StartResult result =
       platform::StartProcess(command, "", true, {}, platform::ArgumentPaths::kSystemForm);
   if (result.error != platform::error::kSuccess || !result.finished)

@@ -37,12 +37,8 @@ class PluginTest : public ::testing::Test {
   tabulex::ComPtr<tabulex::INorvaneApplication> RunningHost(tabulexhost::HostProject project);
 
   // Files on the test's drive C:, by native path below drive_c ("prog/Tabulex.ini").
-  // The text with the test's drive, where the files below lie, for every "C:\" in it (on
-  // Windows C: is the system's own drive).
-  std::string OnTestDrive(const std::string& text) const;
-  std::vector<std::string> OnTestDrive(std::vector<std::string> texts) const;
-  std::string ProgramFolder() const { return OnTestDrive("C:\\prog\\"); }
-  std::string SettingsFile() const { return OnTestDrive("C:\\prog\\Tabulex.ini"); }
+  std::string ProgramFolder() const { return state_.OnDrive("C:\\prog\\"); }
+  std::string SettingsFile() const { return state_.OnDrive("C:\\prog\\Tabulex.ini"); }
   void WriteFile(const std::string& relative, const std::string& bytes) const;
   std::string ReadFile(const std::string& relative) const;
   bool FileExists(const std::string& relative) const;

@@ -30,7 +30,7 @@ class ToolMode : public PluginTest {
   void Run(HostProject project) { plugin_->Set_NorvaneApplication(RunningHost(std::move(project)).Get()); }
   // fileName on drive C:, as the user chooses it in the save dialog.
   void Answer(const std::string& fileName, int filterIndex) {
-    ui_.saveAnswers.push_back(SaveDialogAnswer{OnTestDrive(fileName), filterIndex});
+    ui_.saveAnswers.push_back(SaveDialogAnswer{state_.OnDrive(fileName), filterIndex});
   }
   // Runs the saved export of that name.
   bool Export(const std::string& name) {
@@ -61,13 +61,13 @@ TEST_F(ToolMode, ExportsTheSavedDefinition) {
   EXPECT_EQ(ReadFile("out/parts.csv"), "\"Pos\",\"Part\",\"Qty\"\r\n\"1\",\"A\",\"1\"\r\n\"2\",\"B\",\"5\"\r\n");
   // The last save folder is written back into the block; every other line stays.
   EXPECT_EQ(ReadFile("prog/Tabulex.ini"), std::string("; exports\r\n[SavedSettings]\r\n") + kPartsBlock +
-                                              OnTestDrive("LastSavePath1=C:\\out\\\r\n; end\r\n[Other]\r\nx=1\r\n"));
+                                              state_.OnDrive("LastSavePath1=C:\\out\\\r\n; end\r\n[Other]\r\nx=1\r\n"));
   EXPECT_TRUE(ui_.messages.empty());
   EXPECT_TRUE(ui_.opened.empty());
 
   // The next export starts in that folder.
   EXPECT_TRUE(Export("Parts"));
-  EXPECT_EQ(ui_.saveRequests.back().folder, OnTestDrive("C:\\out\\"));
+  EXPECT_EQ(ui_.saveRequests.back().folder, state_.OnDrive("C:\\out\\"));
 }
 
 // A list the host could not build is not the project's: the export ends after the
@@ -202,14 +202,14 @@ TEST_F(ToolMode, ChosenNameDecidesTheFormat) {
       EXPECT_TRUE(ui_.messages.empty()) << c.chosen;
     } else {
       // An extension no writer knows: nothing is written, and the user learns which are.
-      EXPECT_EQ(ui_.messages, std::vector<std::string>{OnTestDrive(
+      EXPECT_EQ(ui_.messages, std::vector<std::string>{state_.OnDrive(
                                   "Nothing was written to C:\\o\\f.dat: the export writes "
                                   "files ending in .txt, .csv, .xls, .xlsx or .xml.")});
     }
   }
   EXPECT_FALSE(FileExists("o/f.dat"));
   // The folder of every chosen name is remembered.
-  EXPECT_NE(ReadFile("prog/Tabulex.ini").find(OnTestDrive("LastSavePath1=C:\\o.d\\")), std::string::npos);
+  EXPECT_NE(ReadFile("prog/Tabulex.ini").find(state_.OnDrive("LastSavePath1=C:\\o.d\\")), std::string::npos);
 }
 
 TEST_F(ToolMode, SpreadsheetFormatsAreWritten) {
@@ -227,7 +227,7 @@ TEST_F(ToolMode, FileThatCannotBeWrittenIsReportedInDanish) {
   WriteSettings("[SavedSettings]\r\nName1=L\r\nMapping1=P:Normal:63:0:0###\r\nOpenFile1=1\r\n");
   Answer("C:\\missing\\x.csv", 2);
   EXPECT_TRUE(Export("L"));
-  EXPECT_EQ(ui_.messages, std::vector<std::string>{OnTestDrive("Fejl: Kunne ikke gemme til:\nC:\\missing\\x.csv")});
+  EXPECT_EQ(ui_.messages, std::vector<std::string>{state_.OnDrive("Fejl: Kunne ikke gemme til:\nC:\\missing\\x.csv")});
   EXPECT_TRUE(ui_.opened.empty());
   EXPECT_EQ(ReadFile("prog/Tabulex.ini").find("LastSavePath"), std::string::npos);
 }
@@ -236,14 +236,14 @@ TEST_F(ToolMode, OpensTheWrittenFileWhenAsked) {
   WriteSettings("[SavedSettings]\r\nName1=L\r\nMapping1=P:Normal:63:0:0###\r\nOpenFile1=1\r\n");
   Answer("C:\\x.csv", 2);
   EXPECT_TRUE(Export("L"));
-  EXPECT_EQ(ui_.opened, std::vector<std::string>{OnTestDrive("C:\\x.csv")});
+  EXPECT_EQ(ui_.opened, std::vector<std::string>{state_.OnDrive("C:\\x.csv")});
   EXPECT_TRUE(ui_.messages.empty());
 
   ui_ = ScriptedUserInterface();
   ui_.openSucceeds = false;
   Answer("C:\\x.csv", 2);
   EXPECT_TRUE(Export("L"));
-  EXPECT_EQ(ui_.messages, std::vector<std::string>{OnTestDrive("Can't open file:\nC:\\x.csv")});
+  EXPECT_EQ(ui_.messages, std::vector<std::string>{state_.OnDrive("Can't open file:\nC:\\x.csv")});
 }
 
 TEST_F(ToolMode, TwoExportsGiveTheSameColumns) {
