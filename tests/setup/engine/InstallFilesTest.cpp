@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Format.h"
+#include "core/Text.h"
 #include "localisation/Language.h"
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
@@ -49,7 +50,7 @@ class InstallFiles : public InstallFixture {
     MakeArchive("drive_c/media/iec.zip", {{"iec.lib", "symbols"}});
   }
 
-  core::MemIniFile Record() const { return ReadIni("C:\\Apps\\Demo\\Program\\CLEANUP.INI"); }
+  core::MemIniFile Record() const { return ReadIni(state_.OnDrive("C:\\Apps\\Demo\\Program\\CLEANUP.INI")); }
 };
 
 TEST_F(InstallFiles, SilentInstallationUnpacksEveryOptionAndRecordsIt) {
@@ -57,7 +58,7 @@ TEST_F(InstallFiles, SilentInstallationUnpacksEveryOptionAndRecordsIt) {
               "[AppTest]\nDemoWindow=Demo main window\n"
               "[UninstallExternals]\nKey=DemoRuntime\nDisplayString=Demo Runtime\nUninstallString=C:\\rt\\remove\n" +
               kOptions);
-  RunSilent("C:\\Apps");
+  RunSilent(state_.OnDrive("C:\\Apps"));
 
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/demo.ini"), "[Settings]\r\n");
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/bin/tool.exe"), "tool");
@@ -73,20 +74,27 @@ TEST_F(InstallFiles, SilentInstallationUnpacksEveryOptionAndRecordsIt) {
   EXPECT_FALSE(record.ValueExists("Quil CleanUp", "oemgui"));
   // The sub-option's folder is the system folder: its clean-up number replaces the 1.
   EXPECT_EQ(record.KeyNames("Quil CleanUp Directories"),
-            (Lines{"C:\\Apps\\Demo\\Program", "C:\\APPS\\DEMO\\SYMBOLS\\IEC"}));
-  EXPECT_EQ(record.ReadString("Quil CleanUp Directories", "C:\\Apps\\Demo\\Program", ""), "3");
-  EXPECT_EQ(record.ReadString("Quil CleanUp Directories", "C:\\APPS\\DEMO\\SYMBOLS\\IEC", ""), "1");
-  EXPECT_EQ(record.KeyNames("C:\\Apps\\Demo\\Program"),
-            (Lines{"SETUP", "setup_uk" + std::string(platform::kLibrarySuffix), "*.log", "cache.dat", "demo.ini", "bin\\tool.exe"}));
-  EXPECT_EQ(record.KeyNames("C:\\APPS\\DEMO\\SYMBOLS\\IEC"), Lines{"iec.lib"});
+            (Lines{state_.OnDrive("C:\\Apps\\Demo\\Program"),
+                   core::AsciiUpper(state_.OnDrive("C:\\APPS\\DEMO\\SYMBOLS\\IEC"))}));
+  EXPECT_EQ(record.ReadString("Quil CleanUp Directories", state_.OnDrive("C:\\Apps\\Demo\\Program"), ""), "3");
+  EXPECT_EQ(record.ReadString("Quil CleanUp Directories",
+                              core::AsciiUpper(state_.OnDrive("C:\\APPS\\DEMO\\SYMBOLS\\IEC")), ""),
+            "1");
+  EXPECT_EQ(
+      record.KeyNames(state_.OnDrive("C:\\Apps\\Demo\\Program")),
+      (Lines{"SETUP" + std::string(platform::kExecutableSuffix), "setup_uk" + std::string(platform::kLibrarySuffix),
+             "*.log", "cache.dat", "demo.ini", "bin\\tool.exe"}));
+  EXPECT_EQ(record.KeyNames(core::AsciiUpper(state_.OnDrive("C:\\APPS\\DEMO\\SYMBOLS\\IEC"))), Lines{"iec.lib"});
   EXPECT_EQ(record.ReadString("Language", "LangCode", ""), "uk");
   EXPECT_EQ(record.ReadString("AppTest", "DemoWindow", ""), "Demo main window");
   EXPECT_EQ(record.ReadString("UninstallExternals", "Key", ""), "DemoRuntime");
-  EXPECT_FALSE(platform::FileExists("C:\\Apps\\Demo\\Program\\WSTATION.INI"));  // nothing for workstations
-  EXPECT_FALSE(platform::FileExists("C:\\Apps\\Demo\\Program\\SETUP"));         // CopySetup=0
+  EXPECT_FALSE(
+      platform::FileExists(state_.OnDrive("C:\\Apps\\Demo\\Program\\WSTATION.INI")));  // nothing for workstations
+  EXPECT_FALSE(platform::FileExists(state_.OnDrive("C:\\Apps\\Demo\\Program\\SETUP") +
+                                    std::string(platform::kExecutableSuffix)));  // CopySetup=0
 
-  EXPECT_EQ(Logged("Extracting files from: C:\\media\\program.zip").size(), 1u);
-  EXPECT_EQ(Logged("Extracting files from: C:\\media\\iec.zip").size(), 1u);
+  EXPECT_EQ(Logged(state_.OnDrive("Extracting files from: C:\\media\\program.zip")).size(), 1u);
+  EXPECT_EQ(Logged(state_.OnDrive("Extracting files from: C:\\media\\iec.zip")).size(), 1u);
   const Lines steps = LoggedSteps();
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "Install files"), 1);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "Finish"), 1);
@@ -95,13 +103,13 @@ TEST_F(InstallFiles, SilentInstallationUnpacksEveryOptionAndRecordsIt) {
 TEST_F(InstallFiles, ARecordThatFailedBeforeIsReportedOnceAndStillNamesEverything) {
   WriteScript(kSystemInfo + kOptions);
   run_.Context().Run.CleanUpWriteFailed = true;  // as after a failed save of the unpacker
-  RunSilent("C:\\Apps");
+  RunSilent(state_.OnDrive("C:\\Apps"));
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/demo.ini"), "[Settings]\r\n");
   // The notes of the installing steps go on, so that a later save names everything.
   const core::MemIniFile record = Record();
   EXPECT_TRUE(record.SectionExists("Quil CleanUp"));
   EXPECT_TRUE(record.SectionExists("Quil CleanUp Directories"));
-  EXPECT_TRUE(record.ValueExists("C:\\Apps\\Demo\\Program", "cache.dat"));
+  EXPECT_TRUE(record.ValueExists(state_.OnDrive("C:\\Apps\\Demo\\Program"), "cache.dat"));
   // The failure was reported when it happened; it is not reported again.
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find("cannot be written"), std::string::npos) << line;
 }
@@ -111,55 +119,58 @@ TEST_F(InstallFiles, ARecordThatCannotBeSavedIsReportedOnceWhereItFails) {
   state_.WriteNative("drive_c/Apps/Demo/Program/CLEANUP.INI", "");
   const testsupport::Immutable pinned(state_.Native("drive_c/Apps/Demo/Program/CLEANUP.INI"));
   if (!pinned.Pinned()) GTEST_SKIP() << "no file can be made immutable here";
-  RunSilent("C:\\Apps");
+  RunSilent(state_.OnDrive("C:\\Apps"));
   // The files are installed; the saves during the installation tell why they failed,
   // and the record's write failure is reported once, before the record is closed.
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/demo.ini"), "[Settings]\r\n");
   EXPECT_TRUE(run_.Context().Run.CleanUpWriteFailed);
   const Lines lines = LogLines();
   const std::string warning =
-      core::Format(localisation::GetLanguageString(201), {"C:\\Apps\\Demo\\Program\\CLEANUP.INI"});
+      core::Format(localisation::GetLanguageString(201), {state_.OnDrive("C:\\Apps\\Demo\\Program\\CLEANUP.INI")});
   EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1);
   const auto reported = std::find(lines.begin(), lines.end(), warning);
-  const auto saveFailed = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.starts_with("Cannot write \"C:\\Apps\\Demo\\Program\\CLEANUP.INI\"");
-  });
+  const std::string reason = state_.OnDrive("Cannot write \"C:\\Apps\\Demo\\Program\\CLEANUP.INI\"");
+  const auto saveFailed =
+      std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(reason); });
   EXPECT_LT(saveFailed, reported);
   EXPECT_LT(reported, std::find(lines.begin(), lines.end(), "Finish"));
 }
 
 TEST_F(InstallFiles, SubOptionWithoutFilesReadsNoArchiveAndCopiesNoCommonFile) {
   WriteScript(kSystemInfo + kOptions +
-              "[ISubOption1.2]\nCaption=Nothing\nSelected=1\nLibName=Program\nFiles=$$$$$$$$.$$$\n"
-              "PackFile=missing.zip\nCommonFolder=C:\\Common\nCommonFiles=demo.ini\nWORKSTATIONFILES=demo.ini\n");
-  RunSilent("C:\\Apps");
-  EXPECT_FALSE(platform::FileExists("C:\\Common\\demo.ini"));
-  EXPECT_TRUE(Logged("Extracting files from: C:\\media\\missing.zip").empty());
-  EXPECT_FALSE(platform::FileExists("C:\\Apps\\Demo\\Program\\WSTATION.INI"));
+              state_.OnDrive(
+                  "[ISubOption1.2]\nCaption=Nothing\nSelected=1\nLibName=Program\nFiles=$$$$$$$$.$$$\n"
+                  "PackFile=missing.zip\nCommonFolder=C:\\Common\nCommonFiles=demo.ini\nWORKSTATIONFILES=demo.ini\n"));
+  RunSilent(state_.OnDrive("C:\\Apps"));
+  EXPECT_FALSE(platform::FileExists(state_.OnDrive("C:\\Common\\demo.ini")));
+  EXPECT_TRUE(Logged(state_.OnDrive("Extracting files from: C:\\media\\missing.zip")).empty());
+  EXPECT_FALSE(platform::FileExists(state_.OnDrive("C:\\Apps\\Demo\\Program\\WSTATION.INI")));
   const Lines steps = LoggedSteps();
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "Finish"), 1);  // not asked for, not aborted
 }
 
 TEST_F(InstallFiles, ServerInstallationLeavesTheCommonFilesToTheWorkstations) {
   WriteScript(kSystemInfo +
-              "[IMainOption1]\nCaption=Program\n"
-              "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n"
-              "CommonFolder=C:\\Common\nCommonFiles=demo.ini\n"
-              "WorkStationCommonFolder=C:\\Common\nWorkStationCommonFiles=demo.ini\nWORKSTATIONFILES=demo.ini\n");
+              state_.OnDrive(
+                  "[IMainOption1]\nCaption=Program\n"
+                  "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n"
+                  "CommonFolder=C:\\Common\nCommonFiles=demo.ini\n"
+                  "WorkStationCommonFolder=C:\\Common\nWorkStationCommonFiles=demo.ini\nWORKSTATIONFILES=demo.ini\n"));
   const struct {
     bool network;
     bool terminalServer;
     bool copied;
   } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
   for (const auto& c : cases) {
-    platform::DeleteFile("C:\\Common\\demo.ini");
+    platform::DeleteFile(state_.OnDrive("C:\\Common\\demo.ini"));
     run_.Context().Run.NetworkInstall = c.network;
     run_.Context().Run.TerminalServer = c.terminalServer;
-    RunSilent("C:\\Apps");
-    EXPECT_EQ(platform::FileExists("C:\\Common\\demo.ini"), c.copied) << c.network << c.terminalServer;
+    RunSilent(state_.OnDrive("C:\\Apps"));
+    EXPECT_EQ(platform::FileExists(state_.OnDrive("C:\\Common\\demo.ini")), c.copied) << c.network << c.terminalServer;
     // The workstations' own common files are collected all the same.
-    EXPECT_EQ(ReadIni("C:\\Apps\\Demo\\Program\\WSTATION.INI").ReadString("CommonFiles", "CommonFolder1", ""),
-              "C:\\Common");
+    EXPECT_EQ(
+        ReadIni(state_.OnDrive("C:\\Apps\\Demo\\Program\\WSTATION.INI")).ReadString("CommonFiles", "CommonFolder1", ""),
+        state_.OnDrive("C:\\Common"));
   }
 }
 
@@ -168,12 +179,12 @@ TEST_F(InstallFiles, SilentRunWithAMissingArchiveEndsInOrder) {
       kSystemInfo +
       "[IMainOption1]\nCaption=Program\n"
       "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=missing.zip program.zip\n");
-  RunSilent("C:\\Apps");
-  EXPECT_EQ(Logged("Please insert disk 1.&&The archives are read from C:\\media\\.").size(), 1u);
+  RunSilent(state_.OnDrive("C:\\Apps"));
+  EXPECT_EQ(Logged(state_.OnDrive("Please insert disk 1.&&The archives are read from C:\\media\\.")).size(), 1u);
   const Lines steps = LoggedSteps();
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "Terminate"), 1);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "Update shortcuts"), 0);
-  EXPECT_FALSE(platform::FileExists("C:\\Apps\\Demo\\Program\\demo.ini"));
+  EXPECT_FALSE(platform::FileExists(state_.OnDrive("C:\\Apps\\Demo\\Program\\demo.ini")));
   EXPECT_EQ(Record().ReadString("Quil CleanUp", "System", ""), "Demo");  // saved at stTerminate
 }
 
@@ -183,10 +194,10 @@ TEST_F(InstallFiles, TheUserIsAskedForAMissingArchiveUntilCancel) {
               "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nDisk=3\n"
               "PackFile=program.zip missing.zip\n");
   testsupport::ScriptedInstallerUi ui{{1}, {2}};  // OK (still missing), then Cancel
-  InstallFrom(false, "C:\\Apps");
+  InstallFrom(false, state_.OnDrive("C:\\Apps"));
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].caption, "Insert disk");
-  EXPECT_EQ(ui.messages[0].text, "Please insert disk 4.&&The archives are read from C:\\media\\.");
+  EXPECT_EQ(ui.messages[0].text, state_.OnDrive("Please insert disk 4.&&The archives are read from C:\\media\\."));
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Program/demo.ini"), "[Settings]\r\n");  // the first archive
   const Lines steps = LoggedSteps();
   EXPECT_EQ(steps.back(), "Terminate");
@@ -202,20 +213,25 @@ TEST_F(InstallFiles, InstalledFilesThatAreToGoAreDeletedFirst) {
   state_.WriteNative("drive_c/Apps/Demo/Program/old.dll", "old");
   state_.WriteNative("drive_c/Apps/Demo/Program/obsolete file.txt", "obsolete");
   state_.WriteNative("drive_c/Apps/Demo/Keep/locked.dll", "locked");
-  ASSERT_EQ(platform::SetFileAttributes("C:\\Apps\\Demo\\Program\\old.dll", platform::attr::kReadOnly), 0u);
-  ASSERT_EQ(platform::SetFileAttributes("C:\\Apps\\Demo\\Keep\\locked.dll", platform::attr::kReadOnly), 0u);
-  RunSilent("C:\\Apps");
+  ASSERT_EQ(platform::SetFileAttributes(state_.OnDrive("C:\\Apps\\Demo\\Program\\old.dll"), platform::attr::kReadOnly),
+            0u);
+  ASSERT_EQ(platform::SetFileAttributes(state_.OnDrive("C:\\Apps\\Demo\\Keep\\locked.dll"), platform::attr::kReadOnly),
+            0u);
+  RunSilent(state_.OnDrive("C:\\Apps"));
   // A read-only file goes only when the sub-option's own files are to be read-only.
-  EXPECT_FALSE(platform::FileExists("C:\\Apps\\Demo\\Program\\old.dll"));
-  EXPECT_FALSE(platform::FileExists("C:\\Apps\\Demo\\Program\\obsolete file.txt"));
-  EXPECT_TRUE(platform::FileExists("C:\\Apps\\Demo\\Keep\\locked.dll"));
-  EXPECT_EQ(Logged("The file C:\\APPS\\DEMO\\Keep\\locked.dll cannot be deleted.").size(), 1u);
+  EXPECT_FALSE(platform::FileExists(state_.OnDrive("C:\\Apps\\Demo\\Program\\old.dll")));
+  EXPECT_FALSE(platform::FileExists(state_.OnDrive("C:\\Apps\\Demo\\Program\\obsolete file.txt")));
+  EXPECT_TRUE(platform::FileExists(state_.OnDrive("C:\\Apps\\Demo\\Keep\\locked.dll")));
+  EXPECT_EQ(
+      Logged("The file " + core::AsciiUpper(state_.OnDrive("C:\\APPS\\DEMO")) + "\\Keep\\locked.dll cannot be deleted.")
+          .size(),
+      1u);
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Keep/iec.lib"), "symbols");  // the installation went on
 }
 
 TEST_F(InstallFiles, UpdateRunsTheCommandsOfAnAliasedFolderAfterUnpacking) {
   state_.WriteNative("drive_c/Apps/Demo/Program/CLEANUP.INI", "");
-  state_.WriteNative("drive_c/media/paths.ini", "[Paths]\nLib=C:\\Shared\\Lib\n");
+  state_.WriteNative("drive_c/media/paths.ini", state_.OnDrive("[Paths]\nLib=C:\\Shared\\Lib\n"));
   const struct {
     const char* alias;   // the update set's LibAlias
     const char* folder;  // where the sub-option unpacks
@@ -225,13 +241,14 @@ TEST_F(InstallFiles, UpdateRunsTheCommandsOfAnAliasedFolderAfterUnpacking) {
       {"C:\\media\\paths.ini,Paths,Lib", "C:\\Shared\\Lib", true},  // with an alias: after unpacking
   };
   for (const auto& c : cases) {
+    const std::string folder = state_.OnDrive(c.folder);
     const std::string subOption =
         "[USubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\nLibAlias=";
-    const std::string command = std::string("<FILEEXISTS>") + c.folder + "\\demo.ini,Settings,Updated=yes\n";
-    WriteScript(kSystemInfo + "[UMainOption1]\nCaption=Program\n" + subOption + c.alias + "\n" +
+    const std::string command = "<FILEEXISTS>" + folder + "\\demo.ini,Settings,Updated=yes\n";
+    WriteScript(kSystemInfo + "[UMainOption1]\nCaption=Program\n" + subOption + state_.OnDrive(c.alias) + "\n" +
                 "[UIniFiles1.1]\nUpdateFirst=1\n" + command);
-    RunSilent("C:\\Apps", true);
-    const core::MemIniFile ini = ReadIni(std::string(c.folder) + "\\demo.ini");
+    RunSilent(state_.OnDrive("C:\\Apps"), true);
+    const core::MemIniFile ini = ReadIni(folder + "\\demo.ini");
     EXPECT_EQ(ini.ReadString("Settings", "Updated", "no"), c.commandSeesTheFile ? "yes" : "no") << c.folder;
   }
 }
@@ -241,13 +258,14 @@ TEST_F(InstallFiles, FolderAttributesThatCannotBeSetStopTheRun) {
   WriteScript(kSystemInfo +
               "[IMainOption1]\nCaption=Program\nRootLib=blocker\\sub\nLibraryAttr=2\n"
               "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
-  EXPECT_THROW(RunSilent("C:\\Apps"), setup::EFatalStop);
+  EXPECT_THROW(RunSilent(state_.OnDrive("C:\\Apps")), setup::EFatalStop);
   EXPECT_EQ(setup::Script(), nullptr);
   EXPECT_EQ(run_.Context().CleanUpRecord.get(), nullptr);
   EXPECT_EQ(Record().ReadString("Quil CleanUp", "System", ""), "Demo");  // saved
   const Lines lines = LogLines();
-  EXPECT_EQ(lines.at(lines.size() - 2), "The folder C:\\APPS\\DEMO\\BLOCKER\\SUB cannot be created.");
-  EXPECT_EQ(lines.back(), "The attributes of the folder C:\\Apps\\Demo\\blocker\\sub cannot be set.");
+  EXPECT_EQ(lines.at(lines.size() - 2),
+            "The folder " + core::AsciiUpper(state_.OnDrive("C:\\APPS\\DEMO\\BLOCKER\\SUB")) + " cannot be created.");
+  EXPECT_EQ(lines.back(), state_.OnDrive("The attributes of the folder C:\\Apps\\Demo\\blocker\\sub cannot be set."));
 }
 
 TEST_F(InstallFiles, TheUserMayRetryFolderAttributesBeforeGivingUp) {
@@ -256,10 +274,11 @@ TEST_F(InstallFiles, TheUserMayRetryFolderAttributesBeforeGivingUp) {
               "[IMainOption1]\nCaption=Program\nRootLib=blocker\\sub\nLibraryAttr=2\n"
               "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
   testsupport::ScriptedInstallerUi ui{{1}, {1}, {2}};  // OK to the folder message, Retry, Abort
-  EXPECT_THROW(InstallFrom(false, "C:\\Apps"), setup::EFatalStop);
+  EXPECT_THROW(InstallFrom(false, state_.OnDrive("C:\\Apps")), setup::EFatalStop);
   EXPECT_EQ(setup::Script(), nullptr) << "the fatal stop closes the script";
   ASSERT_EQ(ui.messages.size(), 3u);
-  EXPECT_EQ(ui.messages[1].text, "The attributes of the folder C:\\Apps\\Demo\\blocker\\sub cannot be set.");
+  EXPECT_EQ(ui.messages[1].text,
+            state_.OnDrive("The attributes of the folder C:\\Apps\\Demo\\blocker\\sub cannot be set."));
   EXPECT_EQ(ui.messages[1].buttons.size(), 2u);
 }
 
@@ -273,9 +292,12 @@ TEST_F(InstallFiles, TheProgramEndsWithExitCodeOneAfterTheFatalStop) {
     state_.WriteNative("drive_c/media/installer.ini",
                        kSystemInfo + "[IMainOption1]\nCaption=Program\nLibraryAttr=2\nRootLib=" + c.rootLib +
                            "\n[ISubOption1.1]\nCaption=Files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
-    EXPECT_EQ(setup::RunSetup("C:\\media\\installer", {"/Q", "/I:C:\\Apps", "/s:"}, "installer /Q"), c.exitCode)
+    EXPECT_EQ(setup::RunSetup(state_.OnDrive("C:\\media\\installer"), {"/Q", state_.OnDrive("/I:C:\\Apps"), "/s:"},
+                              "installer /Q"),
+              c.exitCode)
         << c.rootLib;
-    EXPECT_EQ(platform::FileExists("C:\\Apps\\Demo\\Lib\\Program\\demo.ini"), c.exitCode == 0) << c.rootLib;
+    EXPECT_EQ(platform::FileExists(state_.OnDrive("C:\\Apps\\Demo\\Lib\\Program\\demo.ini")), c.exitCode == 0)
+        << c.rootLib;
   }
 }
 
@@ -284,10 +306,10 @@ TEST_F(InstallFiles, FolderAttributesAreClearedBeforeAndSetAfterUnpacking) {
               "[IMainOption1]\nCaption=Program\nRootLib=Lib\nLibraryAttr=2\n"
               "[ISubOption1.1]\nCaption=Program files\nSelected=1\nLibName=Program\nPackFile=program.zip\n");
   state_.WriteNative("drive_c/Apps/Demo/Lib/.keep", "");
-  ASSERT_EQ(platform::SetFileAttributes("C:\\Apps\\Demo\\Lib", platform::attr::kHidden), 0u);
-  RunSilent("C:\\Apps");
+  ASSERT_EQ(platform::SetFileAttributes(state_.OnDrive("C:\\Apps\\Demo\\Lib"), platform::attr::kHidden), 0u);
+  RunSilent(state_.OnDrive("C:\\Apps"));
   EXPECT_EQ(state_.ReadNative("drive_c/Apps/Demo/Lib/PROGRAM/demo.ini"), "[Settings]\r\n");
-  const std::uint32_t attributes = platform::GetFileAttributes("C:\\Apps\\Demo\\Lib");
+  const std::uint32_t attributes = platform::GetFileAttributes(state_.OnDrive("C:\\Apps\\Demo\\Lib"));
   if ((attributes & platform::attr::kHidden) == 0) GTEST_SKIP() << "this file system keeps no hidden attribute";
   EXPECT_EQ(attributes & (platform::attr::kDirectory | platform::attr::kHidden),
             platform::attr::kDirectory | platform::attr::kHidden);
