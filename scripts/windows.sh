@@ -20,6 +20,10 @@ cmake --build "$build" -j"$(nproc)"
 WINEPREFIX=$PWD/$build/wineprefix wineserver -k 2>/dev/null || true
 rm -rf "$build/wineprefix"
 unset DISPLAY
+# Set up before the tests, so that the first ones do not race to make it.
+wine=$(sed -n 's/^NORVANE_WINE:FILEPATH=//p' "$build/CMakeCache.txt")
+WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all "$wine" wineboot --init
+WINEPREFIX=$PWD/$build/wineprefix wineserver -w
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 WINEPREFIX=$PWD/$build/wineprefix wineserver -k 2>/dev/null || true
 
