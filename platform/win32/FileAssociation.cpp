@@ -18,7 +18,8 @@ std::optional<std::string> FindAssociatedProgram(const std::string& file) {
 bool OpenDocument(const std::string& file) {
   const std::wstring path = win32::FullPath(file);
   // Above 32 is success; below, one of the shell's error numbers.
-  return reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+  const HINSTANCE result = ::ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 }  // namespace platform

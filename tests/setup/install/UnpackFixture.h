@@ -1,8 +1,8 @@
 #pragma once
 // Unpacking in a private state folder: archives made here with libzip (and, for the
 // hostile corpus, with Python's zipfile and Info-ZIP's zip), a target folder C:\target
-// (on the test's own drive) as the current folder, the installer's English texts and a monitor whose log lines
-// are kept.
+// (on the test's own drive) as the current folder, the installer's English texts and a
+// monitor whose log lines are kept.
 #include <gtest/gtest.h>
 
 #include <algorithm>

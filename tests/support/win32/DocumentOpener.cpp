@@ -2,18 +2,13 @@
 
 #include <windows.h>
 
-#include "platform/Encoding.h"
+#include "tests/support/win32/WideText.h"
 
 namespace testsupport {
 
 namespace {
 
 constexpr const wchar_t* kDocumentClass = L"NorvaneTest.Document";
-
-std::wstring Wide(const std::string& text) {
-  const std::u16string wide = platform::Utf8ToUtf16(text);
-  return std::wstring(wide.begin(), wide.end());
-}
 
 void SetDefaultValue(const std::wstring& key, const std::wstring& value) {
   ::RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ, value.c_str(),
@@ -24,13 +19,13 @@ void SetDefaultValue(const std::wstring& key, const std::wstring& value) {
 
 // In the classes root itself: Wine does not merge the user's classes into it.
 DocumentOpener::DocumentOpener(TempState&, const std::string& extension) : extension_(extension) {
-  SetDefaultValue(Wide(extension), kDocumentClass);
+  SetDefaultValue(WideText(extension), kDocumentClass);
   SetDefaultValue(std::wstring(kDocumentClass) + L"\\shell\\open\\command",
                   L"cmd.exe /c copy \"%1\" \"%1.opened\"");
 }
 
 DocumentOpener::~DocumentOpener() {
-  ::RegDeleteTreeW(HKEY_CLASSES_ROOT, Wide(extension_).c_str());
+  ::RegDeleteTreeW(HKEY_CLASSES_ROOT, WideText(extension_).c_str());
   ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kDocumentClass);
 }
 

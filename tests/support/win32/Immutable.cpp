@@ -4,15 +4,15 @@
 
 #include <utility>
 
-#include "platform/Encoding.h"
+#include "tests/support/win32/WideText.h"
 
 namespace testsupport {
 
 // Open without write or delete sharing, nobody else may change, rename or remove the
 // file. A folder's entries are not guarded by that, so a folder is not pinned.
 Immutable::Immutable(std::string nativePath) : path_(std::move(nativePath)) {
-  const std::u16string wide = platform::Utf8ToUtf16(path_);
-  const auto* name = reinterpret_cast<const wchar_t*>(wide.c_str());
+  const std::wstring wide = WideText(path_);
+  const wchar_t* name = wide.c_str();
   const DWORD attributes = ::GetFileAttributesW(name);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
   const HANDLE file = ::CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

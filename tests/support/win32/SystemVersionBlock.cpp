@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
-#include "platform/Encoding.h"
+#include "tests/support/win32/WideText.h"
 
 namespace testsupport {
 
 std::optional<std::string> SystemVersionBlock(const std::string& path) {
-  const std::u16string wide = platform::Utf8ToUtf16(path);
-  const auto* name = reinterpret_cast<const wchar_t*>(wide.c_str());
+  const std::wstring wide = WideText(path);
+  const wchar_t* name = wide.c_str();
   DWORD ignored = 0;
   const DWORD size = ::GetFileVersionInfoSizeW(name, &ignored);
   if (size == 0) return std::nullopt;
