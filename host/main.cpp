@@ -96,8 +96,7 @@ extern "C" HOST_EXPORT INorvaneApplication* CoApplication_Create() {
 }
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments =
-      platform::ConvertNativeArguments(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
   const std::optional<Arguments> parsed = ParseArguments(arguments);
   if (!parsed) {
     return Fail(kCannotRun, "usage: tabulex-host --project P.json --plugin PATH [--param TEXT]");

@@ -63,4 +63,11 @@ std::uint16_t GetThreadLocale();
 // switch, whether or not it exists. Elsewhere the arguments are returned unchanged.
 std::vector<std::string> ConvertNativeArguments(const std::vector<std::string>& arguments);
 
+// The arguments the program was started with (main's argc and argv), UTF-8 and split by
+// the command-line rule (SplitCommandLine) as every program of the system splits them:
+// "/s:"C:\my dir\"" is one argument ending in a backslash. On POSIX, main's own converted
+// by ConvertNativeArguments; on Windows, split anew from the process's wide command line,
+// since the C run time's split knows escapes and only the ANSI code page.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 }  // namespace platform

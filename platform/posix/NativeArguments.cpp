@@ -81,4 +81,8 @@ std::vector<std::string> ConvertNativeArguments(const std::vector<std::string>& 
   return converted;
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return ConvertNativeArguments(std::vector<std::string>(argv + 1, argv + argc));
+}
+
 }  // namespace platform

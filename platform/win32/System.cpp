@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/Process.h"
 #include "platform/win32/Native.h"
 
 namespace platform {
@@ -144,5 +145,11 @@ std::uint16_t GetThreadLocale() { return LANGIDFROMLCID(::GetThreadLocale()); }
 
 // Windows programs receive their arguments in drive form already.
 std::vector<std::string> ConvertNativeArguments(const std::vector<std::string>& arguments) { return arguments; }
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  std::vector<std::string> arguments = SplitCommandLine(win32::Narrow(::GetCommandLineW()));
+  if (!arguments.empty()) arguments.erase(arguments.begin());  // the program
+  return arguments;
+}
 
 }  // namespace platform

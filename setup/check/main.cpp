@@ -42,8 +42,7 @@ int Plan(const std::string& media, const std::vector<std::string>& switches, boo
 
 int main(int argc, char** argv) {
   platform::KeepLocalTimeZone();
-  const std::vector<std::string> arguments =
-      platform::ConvertNativeArguments(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
   bool json = false;
   bool roundTrip = false;
   bool plan = false;

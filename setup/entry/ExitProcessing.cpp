@@ -64,6 +64,9 @@ std::string FinishCommand(const std::string& programFile, const std::string& lan
   command += " /c \"Del " + Quoted(programFile) + " " + Quoted(JoinPath(ProgramFolder(programFile), languageModuleName));
   if (CleansUpProgramFolder(programFile)) {
     command += " && rmdir " + Quoted(ExcludeTrailingBackslash(CurrentRunContext().Run.SourcePath));
+  } else if (IsHandOverCopy(programFile)) {
+    // The hand-over's private folder goes with the copy, when nobody waited to remove it.
+    command += " && rmdir " + Quoted(ExcludeTrailingBackslash(ProgramFolder(programFile)));
   }
   return command + "\"";
 }

@@ -7,6 +7,7 @@
 #include "platform/FileNames.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/Session.h"
 #include "platform/System.h"
 #include "setup/engine/RunContext.h"
 #include "setup/engine/RunOutcome.h"
@@ -82,21 +83,28 @@ int RelaunchFromTemporaryCopy(const std::string& programFile, bool silent, TRunO
               JoinPath(ProgramFolder(programFile), moduleName), silent);
 
   localisation::UnloadLanguage();
-  // On POSIX the first process waits for its copy, so that a caller learns how the run
-  // ended; the copy's files can be removed while it runs.
+  // The first process waits for its copy, so that a caller learns how the run ended. A
+  // clean-up's copy removes the folder the first process runs from: where a running
+  // program's file cannot be deleted (where the next log-on runs the commands a run
+  // leaves), the first process ends once its copy runs, and the copy's own files go with
+  // the command it leaves for that log-on.
+  const bool waits = run.RunMode != rmCleanUp || !platform::LogOnRunsRunOnce();
   const platform::StartResult started =
-      platform::StartProcess(TemporaryCopyCommandLine(temporaryProgram), std::string(), true);
-  // The copy removes its own files; what a copy that was killed left goes with the
-  // folder, which is the hand-over's to remove.
-  for (const std::string& written : {temporaryProgram, temporaryScript, *folder + moduleName})
-    platform::DeleteFile(written);
-  platform::RemoveDirectory(*folder);
-  if (started.error != platform::error::kSuccess || !started.finished) {
+      platform::StartProcess(TemporaryCopyCommandLine(temporaryProgram), std::string(), waits);
+  const bool copyRan = started.error == platform::error::kSuccess && (started.finished || !waits);
+  if (waits || !copyRan) {
+    // The copy removes its own files; what a copy that was killed left goes with the
+    // folder, which is the hand-over's to remove.
+    for (const std::string& written : {temporaryProgram, temporaryScript, *folder + moduleName})
+      platform::DeleteFile(written);
+    platform::RemoveDirectory(*folder);
+  }
+  if (!copyRan) {
     outcome.Fatal("The temporary copy " + temporaryProgram + " could not be started: " +
                   platform::ErrorMessage(started.error));
     return kExitFatal;
   }
-  return static_cast<int>(started.exitCode);
+  return waits ? static_cast<int>(started.exitCode) : kExitDone;
 }
 
 }  // namespace setup

@@ -29,8 +29,7 @@ std::string JoinCommandLine(const std::string& program, const std::vector<std::s
 
 int main(int argc, char** argv) {
   platform::KeepLocalTimeZone();
-  const std::vector<std::string> arguments =
-      platform::ConvertNativeArguments(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments = platform::ProgramArguments(argc, argv);
   const std::string programFile = platform::GetModuleFileName();
 
   // A silent run never opens a window, whatever reaches the interface. A build without

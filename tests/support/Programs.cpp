@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/Session.h"
 
 namespace testsupport {
 
@@ -20,11 +21,29 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 void PrepareProgramRun(TempState& state) {
-  state.SetVariable("TMPDIR", state.Native("drive_c/temp"));
+  state.SetTemporaryFolder("drive_c/temp");
   state.SetVariable("DISPLAY", std::nullopt);
   state.SetVariable("LANG", "en_GB.UTF-8");
-  std::filesystem::create_directories(state.Native("drive_c/temp"));
 }
+
+namespace {
+
+constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+}  // namespace
+
+void RunLogOnCommands() {
+  if (!platform::LogOnRunsRunOnce()) return;
+  for (const std::string& name : platform::RegistryEnumValues(platform::RootKey::kCurrentUser, kRunOnceKey)) {
+    const auto command = platform::RegistryReadValue(platform::RootKey::kCurrentUser, kRunOnceKey, name);
+    platform::RegistryDeleteValue(platform::RootKey::kCurrentUser, kRunOnceKey, name);
+    // As at a log-on, how a command ends is its own affair.
+    if (!command) continue;
+    EXPECT_EQ(platform::StartProcess(command->text, "", true).error, platform::error::kSuccess) << command->text;
+  }
+}
+
+void ForgetLogOnCommands() { platform::RegistryDeleteKey(platform::RootKey::kCurrentUser, kRunOnceKey); }
 
 int RunProgram(const std::string& commandLine, const std::string& workingFolder) {
   const platform::StartResult result = platform::StartProcess(commandLine, workingFolder, true);

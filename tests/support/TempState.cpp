@@ -91,14 +91,23 @@ std::string TempState::Drive() const {
   return folder;
 }
 
+namespace {
+
+// Each "<letter>:\\" in the text names the drive folder instead; a path on it already stays.
+void NameDrive(std::string& text, char letter, const std::string& drive) {
+  const std::string root = {letter, ':', '\\'};
+  for (std::size_t at = 0; (at = text.find(root, at)) != std::string::npos; at += drive.size())
+    if (text.compare(at, drive.size(), drive) != 0) text.replace(at, root.size(), drive);
+}
+
+}  // namespace
+
 std::string TempState::OnDrive(std::string text) const {
   std::string drive = Drive();
-  for (std::size_t at = 0; (at = text.find("C:\\", at)) != std::string::npos; at += drive.size())
-    text.replace(at, 3, drive);
+  NameDrive(text, 'C', drive);
   // A lower-case drive letter stays one.
   drive[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(drive[0])));
-  for (std::size_t at = 0; (at = text.find("c:\\", at)) != std::string::npos; at += drive.size())
-    text.replace(at, 3, drive);
+  NameDrive(text, 'c', drive);
   return text;
 }
 
@@ -106,7 +115,7 @@ std::set<std::string> TempState::Entries() const {
   std::set<std::string> entries;
   for (auto it = fs::recursive_directory_iterator(root_); it != fs::recursive_directory_iterator(); ++it) {
     const bool folder = it->is_directory() && !it->is_symlink();
-    entries.insert(it->path().lexically_relative(root_).string() + (folder ? "/" : ""));
+    entries.insert(it->path().lexically_relative(root_).generic_string() + (folder ? "/" : ""));
   }
   return entries;
 }

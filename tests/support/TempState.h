@@ -28,7 +28,8 @@ class TempState {
   // in drive form with a closing backslash: "C:\" where the path view maps the drive,
   // the folder's own path where drives are the system's. It is made when asked for.
   std::string Drive() const;
-  // The text with each "C:\" (or "c:\") naming the test's own drive C: (Drive()) instead.
+  // The text with each "C:\" (or "c:\") naming the test's own drive C: (Drive()) instead;
+  // a path on that drive already stays as it is.
   std::string OnDrive(std::string text) const;
   // Replaces the extra platform.ini text and reloads the platform layer.
   void SetPlatformIni(const std::string& platformIni);

@@ -5,6 +5,10 @@
 // D:\drive_c is a second name for C:\. Z: is the machine's root by default; here it is a
 // folder of the test's own, so that no fault can reach the machine. The engine runs
 // silently from stStart with the real clean-up work.
+//
+// Where drives and shortcuts are the system's (Windows), "C:\" in the tests' texts names
+// the test's own drive folder and ".desktop" the system's shortcut suffix (Here()); D: and
+// Z: are left to POSIX.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Format.h"
@@ -19,11 +24,13 @@
 #include "localisation/Language.h"
 #include "platform/FileSystem.h"
 #include "platform/Registry.h"
+#include "platform/Shortcut.h"
 #include "setup/engine/RunContext.h"
 #include "setup/engine/RunState.h"
 #include "setup/engine/setupengine.h"
 #include "setup/script/Loadinif.h"
 #include "tests/support/Programs.h"
+#include "tests/support/ShellFolders.h"
 #include "tests/support/TempState.h"
 
 namespace cleanuptest {
@@ -40,13 +47,32 @@ inline std::set<std::string> RemovableEntries(const testsupport::TempState& stat
 
 namespace fs = std::filesystem;
 
-// The user's own folder C:\users\me with its desktop and programs folder, and the
-// temporary folder C:\temp, as $HOME and $TMPDIR name them.
-inline void MakeUserFolders(testsupport::TempState& state) {
-  state.SetVariable("TMPDIR", state.Native("drive_c/temp"));
+// The user's own folder C:\users\me with its desktop and programs folder, as $HOME names
+// them, the all-users folders C:\all\desktop and C:\all\programs, and the temporary folder
+// C:\temp. What the shell reads them from on Windows is set for as long as the result lives.
+[[nodiscard]] inline std::unique_ptr<testsupport::ShellFolders> MakeUserFolders(testsupport::TempState& state) {
+  state.SetTemporaryFolder("drive_c/temp");
   state.SetVariable("HOME", state.Native("drive_c/users/me"));
-  for (const char* folder : {"drive_c/temp", "drive_c/users/me/Desktop", "drive_c/users/me/.local/share/applications"})
-    fs::create_directories(state.Native(folder));
+  const testsupport::ShellFolderPaths paths{state.Native("drive_c/users/me/Desktop"),
+                                            state.Native("drive_c/users/me/.local/share/applications"),
+                                            state.Native("drive_c/all/desktop"), state.Native("drive_c/all/programs")};
+  for (const std::string& folder : {paths.desktop, paths.programs, paths.commonDesktop, paths.commonPrograms})
+    fs::create_directories(folder);
+  return std::make_unique<testsupport::ShellFolders>(paths);
+}
+
+// The text as this system names what the tests write in POSIX terms: each "C:\" the test's
+// own drive, and the ".desktop" of a shortcut's name the system's shortcut suffix.
+inline std::string Here(const testsupport::TempState& state, const std::string& text) {
+  std::string here = state.OnDrive(text);
+  const std::string_view desktop = ".desktop";
+  for (std::size_t at = 0; (at = here.find(desktop, at)) != std::string::npos; at += platform::kShortcutSuffix.size())
+    here.replace(at, desktop.size(), platform::kShortcutSuffix);
+  return here;
+}
+inline std::vector<std::string> Here(const testsupport::TempState& state, std::vector<std::string> texts) {
+  for (std::string& text : texts) text = Here(state, text);
+  return texts;
 }
 
 inline std::string Text(std::uint16_t id) { return localisation::GetLanguageString(id); }
@@ -63,9 +89,7 @@ struct Shown {
 class CleanUpFixture : public ::testing::Test {
  protected:
   CleanUpFixture() {
-    MakeUserFolders(state_);
-    for (const char* folder : {"drive_c/all/programs", "drive_c/all/desktop", "root"})
-      fs::create_directories(state_.Native(folder));
+    fs::create_directories(state_.Native("root"));
     // The texts come from the modules beside the test program, found through Z:; a
     // loaded module stays in use after Z: moves.
     localisation::InitLanguage(std::vector<std::string>{});
@@ -75,24 +99,27 @@ class CleanUpFixture : public ::testing::Test {
                           "\n[Folders]\nCommonPrograms=" + state_.Native("drive_c/all/programs") +
                           "\nCommonDesktop=" + state_.Native("drive_c/all/desktop") + "\n");
     run_.Context().Run.RunMode = setup::rmCleanUp;
-    run_.Context().Run.ScriptFile = "C:\\INST\\CLEANUP.INI";
-    run_.Context().Run.SourcePath = "C:\\INST\\";
-    run_.Context().Run.CommandLine = "C:\\INST\\setup /UNINSTALL /Q";
+    run_.Context().Run.ScriptFile = Here("C:\\INST\\CLEANUP.INI");
+    run_.Context().Run.SourcePath = Here("C:\\INST\\");
+    run_.Context().Run.CommandLine = Here("C:\\INST\\setup /UNINSTALL /Q");
   }
+
+  std::string Here(const std::string& text) const { return cleanuptest::Here(state_, text); }
+  std::vector<std::string> Here(const std::vector<std::string>& texts) const { return cleanuptest::Here(state_, texts); }
 
   // Writes a native file below drive C: (folders created).
   void File(const std::string& relative, const std::string& content = "x") const {
-    state_.WriteNative("drive_c/" + relative, content);
+    state_.WriteNative("drive_c/" + Here(relative), content);
   }
   void Folder(const std::string& relative) const { fs::create_directories(state_.Native("drive_c/" + relative)); }
   void ReadOnly(const std::string& relative) const {
-    fs::permissions(state_.Native("drive_c/" + relative),
+    fs::permissions(state_.Native("drive_c/" + Here(relative)),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
   }
   bool Exists(const std::string& relative) const {
     std::error_code ignored;
-    return fs::exists(fs::symlink_status(state_.Native("drive_c/" + relative), ignored));
+    return fs::exists(fs::symlink_status(state_.Native("drive_c/" + Here(relative)), ignored));
   }
   std::set<std::string> Tree() const { return RemovableEntries(state_); }
 
@@ -125,6 +152,7 @@ class CleanUpFixture : public ::testing::Test {
 
   setup::TRunScope run_;
   testsupport::TempState state_;
+  const std::unique_ptr<testsupport::ShellFolders> shellFolders_ = MakeUserFolders(state_);
   std::unique_ptr<setup::TSetupEngine> engine_;
   std::vector<Shown> shown_;
   std::function<void(setup::TSetupEngine&)> onUpdate_;

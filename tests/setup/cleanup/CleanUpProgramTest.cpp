@@ -14,6 +14,7 @@
 #include "localisation/Language.h"
 #include "platform/FileNames.h"
 #include "platform/Registry.h"
+#include "platform/Session.h"
 #include "tests/setup/cleanup/CleanUpFixture.h"
 #include "tests/support/Immutable.h"
 #include "tests/support/Programs.h"
@@ -49,10 +50,12 @@ class CleanUpProgramTest : public ::testing::Test {
  protected:
   CleanUpProgramTest() {
     testsupport::PrepareProgramRun(state_);
-    MakeUserFolders(state_);
     localisation::InitLanguage(std::vector<std::string>{});
     localisation::SetLanguage("uk");
   }
+  ~CleanUpProgramTest() override { testsupport::ForgetLogOnCommands(); }
+
+  std::string Here(const std::string& text) const { return cleanuptest::Here(state_, text); }
 
   // What an installation of the demo product leaves: the setup copy with its language
   // module and record, files with backups, folders, shortcuts and the uninstall entry.
@@ -65,11 +68,11 @@ class CleanUpProgramTest : public ::testing::Test {
                              "users/me/.local/share/applications/Norvane/Demo.desktop",
                              "users/me/.local/share/applications/Norvane/Uninstall.desktop",
                              "users/me/Desktop/Demo.desktop"})
-      state_.WriteNative(std::string("drive_c/") + file, "x");
+      state_.WriteNative("drive_c/" + Here(file), "x");
     fs::create_directories(state_.Native("drive_c/INST/DOC"));
     fs::permissions(state_.Native("drive_c/INST/LIB/A.DLL"), fs::perms::owner_write | fs::perms::group_write |
                     fs::perms::others_write, fs::perm_options::remove);
-    state_.WriteNative("drive_c/INST/CLEANUP.INI", kRecord);
+    state_.WriteNative("drive_c/INST/CLEANUP.INI", Here(kRecord));
     ASSERT_EQ(platform::RegistryWriteString(kMachine, kUninstallEntry, "DisplayName", "Demo"), 0u);
   }
 
@@ -79,11 +82,17 @@ class CleanUpProgramTest : public ::testing::Test {
   std::set<std::string> LeftOfTheInstallation() const {
     std::set<std::string> left;
     for (const auto& entry : fs::recursive_directory_iterator(state_.Native("drive_c/INST")))
-      left.insert(entry.path().lexically_relative(state_.Native("drive_c")).string());
+      left.insert(entry.path().lexically_relative(state_.Native("drive_c")).generic_string());
     return left;
   }
 
-  static int Run(const std::string& commandLine) { return testsupport::RunProgram(commandLine); }
+  // Starts the installed program with the arguments and waits, also for a copy it left
+  // running: its exit code.
+  int RunInstalled(const std::string& arguments) const {
+    const int exitCode = testsupport::RunProgram(Here("C:\\INST\\") + kProgram + arguments);
+    testsupport::WaitForCopiesLeftRunning(state_.Root());
+    return exitCode;
+  }
 
   // The lines of the one log in the temporary folder.
   std::vector<std::string> LogLines() const {
@@ -97,6 +106,7 @@ class CleanUpProgramTest : public ::testing::Test {
   }
 
   testsupport::TempState state_;
+  const std::unique_ptr<testsupport::ShellFolders> shellFolders_ = MakeUserFolders(state_);
 };
 
 TEST_F(CleanUpProgramTest, RemovesTheInstallationCompletely) {
@@ -105,7 +115,8 @@ TEST_F(CleanUpProgramTest, RemovesTheInstallationCompletely) {
     const std::set<std::string> before = Tree();
     Install();
 
-    EXPECT_EQ(Run("C:\\INST\\" + kProgram + road), 0);
+    EXPECT_EQ(RunInstalled(road), 0);
+    testsupport::RunLogOnCommands();
 
     EXPECT_EQ(Tree(), before);
     EXPECT_FALSE(platform::RegistryKeyExists(kMachine, kUninstallEntry));
@@ -127,13 +138,14 @@ TEST_F(CleanUpProgramTest, WhatCannotBeRemovedStaysAndIsReported) {
   auto pinned = std::make_unique<testsupport::Immutable>(locked);
   if (!pinned->Pinned()) GTEST_SKIP() << "chattr +i is not available";
 
-  EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /CLEANUP /Q"), 2) << "what stayed is a failure";
+  // What stayed is a failure, which the caller learns where it waits for the copy.
+  EXPECT_EQ(RunInstalled(" /CLEANUP /Q"), platform::LogOnRunsRunOnce() ? 0 : 2);
 
   EXPECT_EQ(LeftOfTheInstallation(),
             (std::set<std::string>{"INST/LOCKED.DAT", "INST/" + kProgram, "INST/" + kModule, "INST/CLEANUP.INI"}));
   const Strings log = LogLines();
-  const std::string fileError = Text(setupstrings::IDS_CANNOT_DELETE_FILE, "C:\\INST\\LOCKED.DAT");
-  const std::string folderError = Text(setupstrings::IDS_CANNOT_REMOVE_FOLDER, "C:\\INST");
+  const std::string fileError = Text(setupstrings::IDS_CANNOT_DELETE_FILE, Here("C:\\INST\\LOCKED.DAT"));
+  const std::string folderError = Text(setupstrings::IDS_CANNOT_REMOVE_FOLDER, Here("C:\\INST"));
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "Setup failed (exit code 2): " + fileError + " (and 1 more, see above)");
   EXPECT_EQ(std::count(log.begin(), log.end(), fileError), 1);
@@ -142,7 +154,7 @@ TEST_F(CleanUpProgramTest, WhatCannotBeRemovedStaysAndIsReported) {
   EXPECT_FALSE(platform::RegistryKeyExists(kMachine, kUninstallEntry));
 
   pinned.reset();
-  EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /CLEANUP /Q"), 0) << "the second run finishes the work";
+  EXPECT_EQ(RunInstalled(" /CLEANUP /Q"), 0) << "the second run finishes the work";
   EXPECT_FALSE(fs::exists(state_.Native("drive_c/INST")));
 }
 
@@ -153,7 +165,8 @@ TEST_F(CleanUpProgramTest, UninstallInPlaceKeepsTheProgramFolderWhileItRuns) {
   Install();
   state_.WriteNative("drive_c/INST/user notes.txt", "mine");
 
-  EXPECT_EQ(Run("C:\\INST\\" + kProgram + " /UNINSTALL /Q"), 0);
+  EXPECT_EQ(RunInstalled(" /UNINSTALL /Q"), 0);
+  testsupport::RunLogOnCommands();
 
   EXPECT_EQ(LeftOfTheInstallation(), std::set<std::string>{"INST/user notes.txt"});
   const Strings log = LogLines();

@@ -48,10 +48,7 @@ const std::string kScript =
 
 class CleanUpRestartTest : public ::testing::Test {
  protected:
-  CleanUpRestartTest() {
-    testsupport::PrepareProgramRun(state_);
-    MakeUserFolders(state_);
-  }
+  CleanUpRestartTest() { testsupport::PrepareProgramRun(state_); }
 
   // Installs the product with the real program from media on C:, and keeps what the
   // installation made, so that every round starts from the same fresh installation.
@@ -110,6 +107,7 @@ class CleanUpRestartTest : public ::testing::Test {
   }
 
   testsupport::TempState state_;
+  const std::unique_ptr<testsupport::ShellFolders> shellFolders_ = MakeUserFolders(state_);
 };
 
 TEST_F(CleanUpRestartTest, ASecondCleanUpFinishesWhatAKilledOneBegan) {

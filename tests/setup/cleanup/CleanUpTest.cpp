@@ -25,12 +25,12 @@ const std::string kUninstallList = "Software\\Microsoft\\Windows\\CurrentVersion
 class CleanUpTest : public CleanUpFixture {
  protected:
   CleanUpTest() {
-    run_.Context().Run.ScriptFile = "C:\\temp\\NorvaneSetup.ini";
-    run_.Context().Run.CommandLine = "C:\\temp\\NorvaneSetup /Q /s:C:\\INST\\ /RUNCLEANUP C:\\INST\\CLEANUP.INI";
+    run_.Context().Run.ScriptFile = Here("C:\\temp\\NorvaneSetup.ini");
+    run_.Context().Run.CommandLine = Here("C:\\temp\\NorvaneSetup /Q /s:C:\\INST\\ /RUNCLEANUP C:\\INST\\CLEANUP.INI");
   }
   void Record(const std::string& text) const {
-    File("INST/CLEANUP.INI", text);
-    File("temp/NorvaneSetup.ini", text);
+    File("INST/CLEANUP.INI", Here(text));
+    File("temp/NorvaneSetup.ini", Here(text));
   }
 };
 
@@ -67,11 +67,11 @@ TEST_F(CleanUpTest, RemovesWhatTheRecordNames) {
   EXPECT_FALSE(engine.CleanupErrors);
   EXPECT_EQ(engine.CleanuUpErrorList(), Strings{});
   EXPECT_EQ(engine.SystemName, "Demo");
-  EXPECT_EQ(engine.CleanUpDirList(), (Strings{"C:\\INST\\", "C:\\INST\\LIB", "C:\\INST\\LIB\\DEEP", "C:\\INST\\LOG"}));
+  EXPECT_EQ(engine.CleanUpDirList(), Here(Strings{"C:\\INST\\", "C:\\INST\\LIB", "C:\\INST\\LIB\\DEEP", "C:\\INST\\LOG"}));
   EXPECT_EQ(LogLines(), (Strings{"Start", run_.Context().Run.CommandLine, "Start clean up", "Clean up dir info",
                                  "Application Run Test", "Clean up execute", "Finish CleanUp", "Terminate"}));
   EXPECT_EQ(ShownItems(setup::smCleanUpFile),
-            (Strings{"C:\\INST\\README.TXT", "C:\\INST\\README.~TXT", "C:\\INST\\LICENSE", "C:\\INST\\LICENSE~",
+            Here(Strings{"C:\\INST\\README.TXT", "C:\\INST\\README.~TXT", "C:\\INST\\LICENSE", "C:\\INST\\LICENSE~",
                      "C:\\INST\\LIB\\A.DLL", "C:\\INST\\LIB\\A.~DLL", "C:\\INST\\LIB\\DEEP\\B.DAT",
                      "C:\\INST\\LOG\\1.LOG", "C:\\INST\\LOG\\2.LOG", "C:\\INST\\CLEANUP.INI"}));
 }
@@ -99,7 +99,7 @@ TEST_F(CleanUpTest, NestedFoldersGoDeepestFirst) {
   File("INST/A/B/C.TXT");
   Record("[Quil CleanUp Directories]\nC:\\INST\\A=1\nC:\\INST=1\nC:\\INST\\A\\B=1\n[C:\\INST\\A\\B]\nC.TXT=\n");
   RunCleanUp();
-  EXPECT_EQ(ShownItems(setup::smCleanUpFolder), (Strings{"C:\\INST\\A\\B", "C:\\INST\\A", "C:\\INST"}));
+  EXPECT_EQ(ShownItems(setup::smCleanUpFolder), Here(Strings{"C:\\INST\\A\\B", "C:\\INST\\A", "C:\\INST"}));
   EXPECT_FALSE(Exists("INST"));
 }
 
@@ -109,12 +109,12 @@ TEST_F(CleanUpTest, SysDirKeysNameFoldersOfTheInstallation) {
   for (const std::string key : {"%SYSDIR%LIB", "%SYSDIR%\\LIB", "$SYSDIR$LIB", "$SYSDIR$\\LIB"}) {
     for (const std::string source : {"C:\\INST\\", "C:\\INST"}) {
       SCOPED_TRACE(key + " with " + source);
-      run_.Context().Run.SourcePath = source;
+      run_.Context().Run.SourcePath = Here(source);
       File("INST/LIB/A.DLL");
       File("INST/KEEP.TXT");
       Record("[Quil CleanUp Directories]\n" + key + "=1\n[" + key + "]\nA.DLL=\n");
       const setup::TSetupEngine& engine = RunCleanUp();
-      EXPECT_EQ(engine.CleanUpDirList(), Strings{"C:\\INST\\LIB"});
+      EXPECT_EQ(engine.CleanUpDirList(), Strings{Here("C:\\INST\\LIB")});
       EXPECT_FALSE(Exists("INST/LIB"));
       EXPECT_TRUE(Exists("INST/KEEP.TXT"));
     }
@@ -149,7 +149,7 @@ TEST_F(CleanUpTest, Masks) {
     for (const std::string& kept : c.kept) EXPECT_TRUE(Exists(kept)) << kept;
     // What stays keeps its folder, and says so.
     EXPECT_EQ(engine.CleanuUpErrorList(),
-              c.kept.empty() ? Strings{} : Strings{Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
+              c.kept.empty() ? Strings{} : Strings{Text(IDS_CANNOT_REMOVE_FOLDER, Here("C:\\INST"))});
     fs::remove_all(state_.Native("drive_c/INST"));
   }
 }
@@ -167,8 +167,8 @@ TEST_F(CleanUpTest, FileThatCannotBeDeletedIsReportedOnce) {
 
   const setup::TSetupEngine& engine = RunCleanUp();
 
-  const Strings errors{Text(IDS_CANNOT_DELETE_FILE, "C:\\INST\\LOCKED.DAT"),
-                       Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")};
+  const Strings errors{Text(IDS_CANNOT_DELETE_FILE, Here("C:\\INST\\LOCKED.DAT")),
+                       Text(IDS_CANNOT_REMOVE_FOLDER, Here("C:\\INST"))};
   EXPECT_TRUE(engine.CleanupErrors);
   EXPECT_EQ(engine.CleanuUpErrorList(), errors);
   EXPECT_TRUE(Exists("INST/LOCKED.DAT"));
@@ -189,21 +189,21 @@ TEST_F(CleanUpTest, FolderThatStaysIsReportedOnce) {
   const setup::TSetupEngine& engine = RunCleanUp();
 
   EXPECT_EQ(engine.CleanuUpErrorList(),
-            (Strings{Text(IDS_CANNOT_REMOVE_FOLDER, "c:\\inst\\lib"), Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")}));
+            (Strings{Text(IDS_CANNOT_REMOVE_FOLDER, Here("c:\\inst\\lib")), Text(IDS_CANNOT_REMOVE_FOLDER, Here("C:\\INST"))}));
   EXPECT_FALSE(Exists("INST/LIB/A.DLL"));
   EXPECT_FALSE(Exists("INST/CLEANUP.INI"));
 }
 
 // The running program, the record in use and the language module are never deleted.
 TEST_F(CleanUpTest, TheRecordInUseStays) {
-  run_.Context().Run.ScriptFile = "C:\\INST\\CLEANUP.INI";
-  run_.Context().Run.CommandLine = "C:\\INST\\setup /UNINSTALL /Q";
+  run_.Context().Run.ScriptFile = Here("C:\\INST\\CLEANUP.INI");
+  run_.Context().Run.CommandLine = Here("C:\\INST\\setup /UNINSTALL /Q");
   File("INST/A.TXT");
   Record("[Quil CleanUp Directories]\nC:\\INST=1\n[C:\\INST]\nA.TXT=\ncleanup.ini=\n");
   const setup::TSetupEngine& engine = RunCleanUp();
   EXPECT_TRUE(Exists("INST/CLEANUP.INI"));
   EXPECT_FALSE(Exists("INST/A.TXT"));
-  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
+  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Text(IDS_CANNOT_REMOVE_FOLDER, Here("C:\\INST"))});
 }
 
 TEST_F(CleanUpTest, ShortcutsAndTheirFolders) {
@@ -219,7 +219,7 @@ TEST_F(CleanUpTest, ShortcutsAndTheirFolders) {
          "[" + programs + "Norvane\\]\nDemo.desktop=\n"
          "[" + programs + "Shared\\]\nDemo.desktop=\n"
          "[C:\\all\\desktop\\]\nDemo.desktop=\n");
-  fs::remove(state_.Native("drive_c/users/me/.local/share/applications/Norvane/Tools/Tool.desktop"));
+  fs::remove(state_.Native("drive_c/" + Here("users/me/.local/share/applications/Norvane/Tools/Tool.desktop")));
 
   const setup::TSetupEngine& engine = RunCleanUp();
 
@@ -238,7 +238,7 @@ TEST_F(CleanUpTest, ShortcutThatCannotBeDeletedIsReported) {
   ReadOnly("users/me/Desktop/Demo.desktop");
   Record("[Quil CleanUp Groups]\nC:\\users\\me\\Desktop\\=\n[C:\\users\\me\\Desktop\\]\nDemo.desktop=\n");
   const setup::TSetupEngine& engine = RunCleanUp();
-  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Text(IDS_SHORTCUTS) + " : C:\\users\\me\\Desktop\\Demo.desktop"});
+  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Text(IDS_SHORTCUTS) + Here(" : C:\\users\\me\\Desktop\\Demo.desktop")});
 }
 
 // Only the entry the record names goes, never the list or another program's entry.
@@ -302,11 +302,11 @@ TEST_F(CleanUpTest, StopEndsTheFileLoopsOnly) {
   EXPECT_LT(shown.size(), static_cast<std::size_t>(kFiles)) << "the stop ended the loop";
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = nameOf(i);
-    const bool wasShown = std::find(shown.begin(), shown.end(), "C:\\INST\\" + name) != shown.end();
+    const bool wasShown = std::find(shown.begin(), shown.end(), Here("C:\\INST\\" + name)) != shown.end();
     ASSERT_NE(Exists("INST/" + name), wasShown) << name;
   }
   EXPECT_TRUE(Exists("INST/CLEANUP.INI")) << "the record stays for the next attempt";
-  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Text(IDS_CANNOT_REMOVE_FOLDER, "C:\\INST")});
+  EXPECT_EQ(engine.CleanuUpErrorList(), Strings{Text(IDS_CANNOT_REMOVE_FOLDER, Here("C:\\INST"))});
   EXPECT_FALSE(Exists("users/me/Desktop/Demo.desktop"));
   EXPECT_FALSE(platform::RegistryKeyExists(kMachine, kUninstallList + "Demo"));
 }
@@ -341,7 +341,7 @@ TEST_F(CleanUpTest, UnreadableRecordEndsTheRun) {
   File("INST/A.TXT");
   const setup::TSetupEngine& engine = RunCleanUp();
   EXPECT_EQ(LogLines(), (Strings{"Start", run_.Context().Run.CommandLine, "Start clean up",
-                                 core::Format(Text(IDS_CLEANUP_RECORD_UNREADABLE), {"", "C:\\temp\\NorvaneSetup.ini"}),
+                                 core::Format(Text(IDS_CLEANUP_RECORD_UNREADABLE), {"", Here("C:\\temp\\NorvaneSetup.ini")}),
                                  "Terminate"}));
   EXPECT_EQ(engine.CleanUpIni, nullptr);
   EXPECT_TRUE(Exists("INST/A.TXT"));

@@ -37,11 +37,19 @@ const std::string kCopy = "C:\\temp\\NorvaneSetup.a1B2c3\\" + Exe("NorvaneSetup"
 class CommandLineTest : public ::testing::Test {
  protected:
   CommandLineTest() {
-    state_.SetVariable("TMPDIR", state_.Native("drive_c/temp"));
-    state_.WriteNative("drive_c/temp/.keep", "");
+    state_.SetTemporaryFolder("drive_c/temp");
     state_.WriteNative("drive_c/other/x.ini", "[Language]\n");
     state_.WriteNative("drive_c/ws/CLEANUP.INI", "[Quil CleanUp]\nSystem=Demo\n");
     SetRunStateDefaults(kProgram);
+  }
+
+  // The text with "C:\\" naming the test's own drive, where the file system is asked.
+  std::string OnDrive(const std::string& text) const { return state_.OnDrive(text); }
+  // The arguments with each that names a file or folder (no switch) on the test's drive.
+  Arguments OnDrive(Arguments arguments) const {
+    for (std::string& argument : arguments)
+      if (!argument.starts_with('/')) argument = OnDrive(argument);
+    return arguments;
   }
 
   TRunScope run_;
@@ -148,15 +156,16 @@ TEST_F(CommandLineTest, ModeScan) {
       {.name = "a missing file is no script", .arguments = {"C:\\other\\missing.ini"}},
       {.name = "a folder is no script", .arguments = {"C:\\other"}},
   };
+  const std::string program = OnDrive(kProgram);
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SetRunStateDefaults(kProgram);
+    SetRunStateDefaults(program);
     TSetupEngine engine(run_.Context());
-    ScanRunMode(c.arguments, kProgram, engine);
+    ScanRunMode(OnDrive(c.arguments), program, engine);
     const TRunState& run = run_.Context().Run;
     EXPECT_EQ(run.RunMode, c.runMode);
-    EXPECT_EQ(run.ScriptFile, c.scriptFile);
-    EXPECT_EQ(run.SourcePath, c.sourcePath);
+    EXPECT_EQ(run.ScriptFile, OnDrive(c.scriptFile));
+    EXPECT_EQ(run.SourcePath, OnDrive(c.sourcePath));
     EXPECT_EQ(run.InstallPath, c.installPath);
     EXPECT_EQ(run.RunHere, c.runHere);
     EXPECT_EQ(run.DeleteOwnCopyAtExit, c.deleteOwnCopyAtExit);
@@ -171,11 +180,12 @@ TEST_F(CommandLineTest, ModeScan) {
 // same switches typed to the program on the media or in the installation leave it be.
 TEST_F(CommandLineTest, OnlyAHandOverCopyDeletesItself) {
   for (const std::string mode : {"/RUNCLEANUP", "/RUNCLEANUPWORKSTATION"}) {
-    for (const std::string& program : {kCopy, kProgram, "C:\\temp\\" + Exe("NorvaneSetup")}) {
-      SCOPED_TRACE(mode + " " + program);
+    for (const std::string& typed : {kCopy, kProgram, "C:\\temp\\" + Exe("NorvaneSetup")}) {
+      SCOPED_TRACE(mode + " " + typed);
+      const std::string program = OnDrive(typed);
       SetRunStateDefaults(program);
       ScanRunMode({mode, "C:\\Prog\\CLEANUP.INI"}, program, engine_);
-      EXPECT_EQ(run_.Context().Run.DeleteOwnCopyAtExit, program == kCopy);
+      EXPECT_EQ(run_.Context().Run.DeleteOwnCopyAtExit, typed == kCopy);
     }
   }
 }
@@ -200,12 +210,13 @@ TEST_F(CommandLineTest, WorkStationFallbackWithoutArguments) {
     testsupport::TempState state;
     if (c.script) state.WriteNative("drive_c/dist/setup.ini", "[System Info]\n");
     if (c.workStationFile) state.WriteNative("drive_c/dist/wstation.ini", "[System Info]\n");
-    SetRunStateDefaults(kProgram);
+    const std::string program = state.OnDrive(kProgram);
+    SetRunStateDefaults(program);
     TSetupEngine engine(run_.Context());
-    ScanRunMode(c.arguments, kProgram, engine);
+    ScanRunMode(c.arguments, program, engine);
     const TRunState& run = run_.Context().Run;
     EXPECT_EQ(run.RunMode, c.workStationSetup ? rmWorkStationSetup : rmInstall);
-    EXPECT_EQ(run.ScriptFile, c.workStationSetup ? "C:\\dist\\WSTATION.INI" : kDefaultScript);
+    EXPECT_EQ(run.ScriptFile, state.OnDrive(c.workStationSetup ? "C:\\dist\\WSTATION.INI" : kDefaultScript));
     EXPECT_EQ(run.PassOnSwitches, c.workStationSetup ? " /WORKSTATIONSETUP" : "");
   }
 }
@@ -331,13 +342,14 @@ TEST_F(CommandLineTest, SourceSwitch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program + " " + c.argument + " in mode " + std::to_string(c.runMode));
-    SetRunStateDefaults(c.program);
+    const std::string program = OnDrive(c.program);
+    SetRunStateDefaults(program);
     TRunState& run = run_.Context().Run;
     run.RunMode = c.runMode;
     run.DeleteOwnCopyAtExit = c.deleteOwnCopyBefore;
     TSetupEngine engine(run_.Context());
-    EXPECT_EQ(ParseSwitches({c.argument}, c.program, engine), std::nullopt);
-    EXPECT_EQ(run.SourcePath, c.sourcePath);
+    EXPECT_EQ(ParseSwitches({OnDrive(c.argument)}, program, engine), std::nullopt);
+    EXPECT_EQ(run.SourcePath, OnDrive(c.sourcePath));
     EXPECT_EQ(run.DeleteOwnCopyAtExit, c.deleteOwnCopyAtExit);
     EXPECT_EQ(run.RunHere, c.runHere);
     EXPECT_EQ(run.ProgramIsSetupExe, c.programIsSetupExe);
@@ -432,10 +444,11 @@ TEST_F(CommandLineTest, ArgumentsReadByBothPasses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
-    SetRunStateDefaults(kProgram);
+    const std::string program = OnDrive(kProgram);
+    SetRunStateDefaults(program);
     TSetupEngine engine(run_.Context());
-    ScanRunMode(c.arguments, kProgram, engine);
-    EXPECT_EQ(ParseSwitches(c.arguments, kProgram, engine), std::nullopt);
+    ScanRunMode(OnDrive(c.arguments), program, engine);
+    EXPECT_EQ(ParseSwitches(OnDrive(c.arguments), program, engine), std::nullopt);
     EXPECT_EQ(run_.Context().Run.RunMode, c.runMode);
     EXPECT_EQ(run_.Context().Run.PassOnSwitches, c.passOn);
   }
@@ -529,7 +542,7 @@ TEST_F(CommandLineTest, TemporaryCopyCommandLine) {
 }
 
 // The RunOnce command removes the copy and its module, and the program folder after an
-// in-place clean-up.
+// in-place clean-up or a hand-over copy's private folder.
 TEST_F(CommandLineTest, FinishCommand) {
   const std::string program = "C:\\Prog\\" + Exe("setup");
   const std::string module = "setup_uk" + std::string(platform::kLibrarySuffix);
@@ -538,6 +551,11 @@ TEST_F(CommandLineTest, FinishCommand) {
   EXPECT_EQ(FinishCommand(program, module), del + "\"");
   run_.Context().Run.SourcePath = "c:\\PROG\\";
   EXPECT_EQ(FinishCommand(program, module), del + " && rmdir \"c:\\PROG\"\"");
+
+  const std::string copy = OnDrive(kCopy);
+  const std::string folder = copy.substr(0, copy.rfind('\\'));
+  EXPECT_EQ(FinishCommand(copy, module), "C:\\windows\\system32\\cmd.exe /c \"Del \"" + copy + "\" \"" + folder + "\\" +
+                                             module + "\" && rmdir \"" + folder + "\"\"");
 }
 
 }  // namespace

@@ -45,18 +45,10 @@ std::string TodayAsDdMmYy() {
 }
 
 // The command a copy in its hand-over folder (drive form, with a final backslash)
-// schedules to remove itself.
+// schedules to remove itself and the folder.
 std::string CopyFinishCommand(const std::string& folder, const std::string& code = "uk") {
   return "C:\\windows\\system32\\cmd.exe /c \"Del \"" + folder + Exe("NorvaneSetup") + "\" \"" + folder +
-         Module(code) + "\"\"";
-}
-
-// The hand-over folder named by the command line a copy logged: "C:\temp\NorvaneSetup.xxxxxx\".
-std::string HandOverFolder(const std::string& loggedCommandLine) {
-  std::smatch match;
-  const std::regex pattern(R"(^(C:\\temp\\NorvaneSetup\.[A-Za-z0-9]{6}\\)NorvaneSetup)");
-  EXPECT_TRUE(std::regex_search(loggedCommandLine, match, pattern)) << loggedCommandLine;
-  return match.empty() ? std::string() : match[1].str();
+         Module(code) + "\" && rmdir \"" + folder.substr(0, folder.size() - 1) + "\"\"";
 }
 
 std::optional<std::string> RunOnceValue(const std::string& name) {
@@ -76,6 +68,19 @@ class SetupProgramTest : public ::testing::Test {
   SetupProgramTest() {
     testsupport::PrepareProgramRun(state_);
   }
+  ~SetupProgramTest() override { testsupport::ForgetLogOnCommands(); }
+
+  // The text with "C:\" naming the test's own drive.
+  std::string OnDrive(const std::string& text) const { return state_.OnDrive(text); }
+
+  // The hand-over folder named by the command line a copy logged: "C:\temp\NorvaneSetup.<unique>\".
+  std::string HandOverFolder(const std::string& loggedCommandLine) const {
+    const std::string temp = std::regex_replace(OnDrive("C:\\temp\\"), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    std::smatch match;
+    const std::regex pattern("^(" + temp + R"(NorvaneSetup\.[A-Za-z0-9]+\\)NorvaneSetup)");
+    EXPECT_TRUE(std::regex_search(loggedCommandLine, match, pattern)) << loggedCommandLine;
+    return match.empty() ? std::string() : match[1].str();
+  }
 
   // Puts the program under test into a folder of drive C: under the given name, with
   // the language modules of the codes beside it.
@@ -88,8 +93,13 @@ class SetupProgramTest : public ::testing::Test {
       fs::copy_file(kBuiltProgram.parent_path() / Module(code), target / Module(code));
   }
 
-  // Starts a command line in drive form and waits: the process's exit code.
-  static int Run(const std::string& commandLine) { return testsupport::RunProgram(commandLine); }
+  // Starts a command line in drive form and waits, also for a copy it left running: the
+  // process's exit code.
+  int Run(const std::string& commandLine) const {
+    const int exitCode = testsupport::RunProgram(commandLine);
+    testsupport::WaitForCopiesLeftRunning(state_.Root());
+    return exitCode;
+  }
 
   std::vector<std::string> TempFiles() const {
     std::vector<std::string> names;
@@ -144,13 +154,13 @@ TEST_F(SetupProgramTest, HandsOverToATemporaryCopyThatRemovesItself) {
     fs::permissions(entry.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 
-  EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + " /Q"), 0);
+  EXPECT_EQ(Run(OnDrive("C:\\dist\\" + Exe("setup") + " /Q")), 0);
 
   const std::vector<std::string> log = LogLines("NorvaneSetup");
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log.front(), "Start");
   const std::string folder = HandOverFolder(log[1]);
-  EXPECT_EQ(log[1], folder + Exe("NorvaneSetup") + " /Q /s:C:\\dist\\");
+  EXPECT_EQ(log[1], folder + Exe("NorvaneSetup") + OnDrive(" /Q /s:C:\\dist\\"));
   EXPECT_EQ(log.back(), "Terminate");
   EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand(folder));
   EXPECT_EQ(TempFiles().size(), 1u) << "only the log is left: the hand-over folder is gone";
@@ -160,18 +170,19 @@ TEST_F(SetupProgramTest, HandsOverToATemporaryCopyThatRemovesItself) {
 
 // Only what the hand-over itself wrote into its new private folder is started: a program
 // planted where a copy used to go is never run. The copy's exit code is the caller's.
+// The arguments reach the copy as given, also outside ASCII.
 TEST_F(SetupProgramTest, HandOverStartsOnlyItsOwnCopyAndPassesItsExitCodeOn) {
   InstallProgram("dist");
   state_.WriteNative("drive_c/dist/setup.ini", "[System Info]\nName=Demo\n");
   PlantArgumentRecorder();
 
-  EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + " /Q /i:\"C:\\My Prog\" /D"), 2) << "the script has no option";
+  EXPECT_EQ(Run(OnDrive("C:\\dist\\" + Exe("setup") + " /Q /i:\"C:\\My Prøg\" /D")), 2) << "the script has no option";
 
   EXPECT_FALSE(Exists("drive_c/temp/arguments.txt")) << "the planted program ran";
   const std::vector<std::string> log = LogLines("NorvaneSetup");
   ASSERT_GE(log.size(), 2u);
   const std::string folder = HandOverFolder(log[1]);
-  EXPECT_EQ(log[1], folder + Exe("NorvaneSetup") + " /Q \"/I:C:\\My Prog\" /D /s:C:\\dist\\");
+  EXPECT_EQ(log[1], folder + Exe("NorvaneSetup") + OnDrive(" /Q \"/I:C:\\My Prøg\" /D /s:C:\\dist\\"));
   EXPECT_EQ(log.back().rfind("Setup failed (exit code 2): ", 0), 0u) << log.back();
   EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand(folder)) << "a failed copy still removes itself";
 }
@@ -179,18 +190,17 @@ TEST_F(SetupProgramTest, HandOverStartsOnlyItsOwnCopyAndPassesItsExitCodeOn) {
 // Blanks in the temporary and the distribution folder: the copy still reads its
 // program and its source folder as one argument each.
 TEST_F(SetupProgramTest, FoldersWithBlanks) {
-  state_.SetVariable("TMPDIR", state_.Native("drive_c/my temp"));
-  fs::create_directories(state_.Native("drive_c/my temp"));
+  state_.SetTemporaryFolder("drive_c/my temp");
   InstallProgram("my dist");
   state_.WriteNative("drive_c/my dist/setup.ini", kScript);
 
-  EXPECT_EQ(Run("\"C:\\my dist\\" + Exe("setup") + "\" /Q"), 0);
+  EXPECT_EQ(Run(OnDrive("\"C:\\my dist\\" + Exe("setup") + "\" /Q")), 0);
 
   std::vector<std::string> log;
   for (const auto& entry : fs::directory_iterator(state_.Native("drive_c/my temp")))
     log = Lines(state_.ReadNative("drive_c/my temp/" + entry.path().filename().string()));
   ASSERT_GE(log.size(), 3u);
-  EXPECT_NE(log[1].find("/s:C:\\my dist\\"), std::string::npos) << log[1];
+  EXPECT_NE(log[1].find(OnDrive("/s:C:\\my dist\\")), std::string::npos) << log[1];
   EXPECT_EQ(log.back(), "Terminate");
 }
 
@@ -199,13 +209,13 @@ TEST_F(SetupProgramTest, NativePathsOnTheCommandLine) {
   InstallProgram("dist");
   state_.WriteNative("drive_c/other/product.ini", kScript);
 
-  EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + " " + state_.Native("drive_c/other/product.ini") + " /Q /I:" +
+  EXPECT_EQ(Run(OnDrive("C:\\dist\\" + Exe("setup")) + " " + state_.Native("drive_c/other/product.ini") + " /Q /I:" +
                 state_.Native("drive_c/Prog")),
             0);
 
   const std::vector<std::string> log = LogLines("NorvaneSetup");
   ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[1], HandOverFolder(log[1]) + Exe("NorvaneSetup") + " /Q /I:C:\\Prog /s:C:\\other\\");
+  EXPECT_EQ(log[1], HandOverFolder(log[1]) + Exe("NorvaneSetup") + OnDrive(" /Q /I:C:\\Prog /s:C:\\other\\"));
 }
 
 // The workstation file beside a missing script is handed over as the copy's script.
@@ -214,7 +224,7 @@ TEST_F(SetupProgramTest, WorkStationFileBesideAMissingScript) {
   state_.WriteNative("drive_c/dist/WSTATION.INI", kScript);
   PlantArgumentRecorder();
 
-  EXPECT_NE(Run("C:\\dist\\" + Exe("setup")), 7);
+  EXPECT_NE(Run(OnDrive("C:\\dist\\" + Exe("setup"))), 7);
 
   EXPECT_FALSE(Exists("drive_c/temp/arguments.txt")) << "the planted program ran";
   EXPECT_EQ(TempFiles(), (std::vector<std::string>{Exe("NorvaneSetup")})) << "the hand-over folder is gone";
@@ -237,15 +247,16 @@ TEST_F(SetupProgramTest, CleanUpRunsFromATemporaryCopy) {
   state_.WriteNative("drive_c/ws/CLEANUP.INI", "[Quil CleanUp]\nSystem=Demo\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    EXPECT_EQ(Run("C:\\Prog\\" + Exe("setup") + c.arguments), 0);
+    EXPECT_EQ(Run(OnDrive("C:\\Prog\\" + Exe("setup")) + c.arguments), 0);
 
     const std::vector<std::string> log = LogLines("NorvaneSetup");
     ASSERT_GE(log.size(), 2u);
     const std::string folder = HandOverFolder(log[1]);
-    EXPECT_EQ(log[1], folder + Exe("NorvaneSetup") + c.copyArguments);
+    EXPECT_EQ(log[1], folder + Exe("NorvaneSetup") + OnDrive(c.copyArguments));
     EXPECT_EQ(log.back(), "Terminate");
     EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand(folder));
     EXPECT_TRUE(Exists("drive_c/Prog/" + Exe("setup")));
+    testsupport::RunLogOnCommands();
     EXPECT_EQ(TempFiles().size(), 1u) << "only the log is left";
     for (const std::string& name : TempFiles()) fs::remove(state_.Native("drive_c/temp/" + name));
     platform::RegistryDeleteKey(platform::RootKey::kCurrentUser, kRunOnceKey);
@@ -258,11 +269,11 @@ TEST_F(SetupProgramTest, UninstallWorkstationRunsInPlaceFromACopyOfTheRecord) {
   InstallProgram("Prog");
   state_.WriteNative("drive_c/ws/CLEANUP.INI", "[Quil CleanUp]\nSystem=Demo\n");
 
-  EXPECT_EQ(Run("C:\\Prog\\" + Exe("setup") + " /UNINSTALLWORKSTATION " + state_.Native("drive_c/ws") + " /Q"), 0);
+  EXPECT_EQ(Run(OnDrive("C:\\Prog\\" + Exe("setup")) + " /UNINSTALLWORKSTATION " + state_.Native("drive_c/ws") + " /Q"), 0);
 
   const std::vector<std::string> log = LogLines("setup");
   ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[1], "C:\\Prog\\" + Exe("setup") + " /UNINSTALLWORKSTATION C:\\ws /Q");
+  EXPECT_EQ(log[1], OnDrive("C:\\Prog\\" + Exe("setup") + " /UNINSTALLWORKSTATION C:\\ws /Q"));
   EXPECT_EQ(log.back(), "Terminate");
   EXPECT_EQ(TempFiles().size(), 1u) << "QUILCLEAN.INI is gone";
   EXPECT_TRUE(Exists("drive_c/Prog/" + Exe("setup")));
@@ -273,13 +284,15 @@ TEST_F(SetupProgramTest, UninstallRunsInPlaceAndRemovesTheProgramFolder) {
   InstallProgram("Prog", Exe("setup"), {"uk"});
   state_.WriteNative("drive_c/Prog/CLEANUP.INI", "[Quil CleanUp]\nSystem=Demo\n");
 
-  EXPECT_EQ(Run("C:\\Prog\\" + Exe("setup") + " /UNINSTALL /Q"), 0);
+  EXPECT_EQ(Run(OnDrive("C:\\Prog\\" + Exe("setup") + " /UNINSTALL /Q")), 0);
 
   const std::vector<std::string> log = LogLines("setup");
   ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[1], "C:\\Prog\\" + Exe("setup") + " /UNINSTALL /Q");
-  EXPECT_EQ(RunOnceValue(kFinishValueName), "C:\\windows\\system32\\cmd.exe /c \"Del \"C:\\Prog\\" + Exe("setup") +
-                                                "\" \"C:\\Prog\\" + Module("uk") + "\" && rmdir \"C:\\Prog\"\"");
+  EXPECT_EQ(log[1], OnDrive("C:\\Prog\\" + Exe("setup") + " /UNINSTALL /Q"));
+  EXPECT_EQ(RunOnceValue(kFinishValueName), "C:\\windows\\system32\\cmd.exe /c " +
+                                                OnDrive("\"Del \"C:\\Prog\\" + Exe("setup") + "\" \"C:\\Prog\\" + Module("uk") +
+                                                        "\" && rmdir \"C:\\Prog\"\""));
+  testsupport::RunLogOnCommands();
   EXPECT_FALSE(Exists("drive_c/Prog")) << "the record, the program, its module and the folder are gone";
 }
 
@@ -287,8 +300,8 @@ TEST_F(SetupProgramTest, UninstallRunsInPlaceAndRemovesTheProgramFolder) {
 TEST_F(SetupProgramTest, CopyThatCannotStartIsAFailure) {
   InstallProgram("dist");
   state_.WriteNative("drive_c/dist/setup.ini", kScript);
-  state_.SetVariable("TMPDIR", state_.Native("no such folder"));
-  EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + " /Q"), 1);
+  for (const char* name : {"TMPDIR", "TMP", "TEMP"}) state_.SetVariable(name, state_.Native("no such folder"));
+  EXPECT_EQ(Run(OnDrive("C:\\dist\\" + Exe("setup") + " /Q")), 1);
 }
 
 // Runs that end before anything is copied, logged or scheduled: the process's exit
@@ -311,7 +324,7 @@ TEST_F(SetupProgramTest, RunsThatStopAtTheStart) {
     if (c.script) state_.WriteNative("drive_c/dist/setup.ini", kScript);
     else fs::remove(state_.Native("drive_c/dist/setup.ini"));
 
-    EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + c.arguments), c.exitCode);
+    EXPECT_EQ(Run(OnDrive("C:\\dist\\" + Exe("setup") + c.arguments)), c.exitCode);
 
     // Nothing copied or scheduled; the log of the silent run names why it ended.
     const std::vector<std::string> log = LogLines("setup");
@@ -334,7 +347,7 @@ TEST_F(SetupProgramTest, MessagesOfRunsThatStopAtTheStart) {
     int exitCode;
     std::vector<std::string> messages;
   };
-  const std::string program = "C:\\dist\\" + Exe("setup");
+  const std::string program = OnDrive("C:\\dist\\" + Exe("setup"));
   const Case cases[] = {
       {"unrecognised switch", kScript, {"/D", "/Bogus"}, 1,
        {"The switch /Bogus is not known to " + Exe("setup") + "."}},
@@ -343,7 +356,7 @@ TEST_F(SetupProgramTest, MessagesOfRunsThatStopAtTheStart) {
       {"unrecognised switch, silent", kScript, {"/Q", "/Bogus"}, 1, {}},
       // Nobody answers a silent run, wherever its switch stands.
       {"unrecognised switch before the silent one", kScript, {"/Bogus", "/Q"}, 1, {}},
-      {"missing script", "", {}, 2, {"The setup script C:\\dist\\setup.INI was not found."}},
+      {"missing script", "", {}, 2, {OnDrive("The setup script C:\\dist\\setup.INI was not found.")}},
       {"missing script, silent", "", {"/Q"}, 2, {}},
   };
   state_.WriteNative("drive_c/dist/" + Exe("setup"), "");
@@ -372,7 +385,7 @@ TEST_F(SetupProgramTest, MessagesOfRunsThatStopAtTheStart) {
 // command, or the last; a value that would delete the setup copy just installed goes.
 // The exit processing of a copy in its hand-over folder, in this process.
 TEST_F(SetupProgramTest, RunOnceValueNames) {
-  const std::string folder = "C:\\temp\\NorvaneSetup.a1B2c3\\";
+  const std::string folder = OnDrive("C:\\temp\\NorvaneSetup.a1B2c3\\");
   const std::string copy = folder + Exe("NorvaneSetup");
   const std::string command = CopyFinishCommand(folder);
   const auto name = [](int number) { return kFinishValueName + (number == 0 ? "" : std::to_string(number)); };
@@ -381,8 +394,8 @@ TEST_F(SetupProgramTest, RunOnceValueNames) {
     TRunScope run;
     SetRunStateDefaults(copy);
     run.Context().Run.DeleteOwnCopyAtExit = true;
-    run.Context().Run.SourcePath = "C:\\dist\\";
-    run.Context().Run.InstallPath = "C:\\Prog";
+    run.Context().Run.SourcePath = OnDrive("C:\\dist\\");
+    run.Context().Run.InstallPath = OnDrive("C:\\Prog");
     TLoaderContext& context = run.Context().Loader;
     context.InstallRootListRead = true;
     context.InstallRootList = {"Demo"};
@@ -406,7 +419,7 @@ TEST_F(SetupProgramTest, RunOnceValueNames) {
   EXPECT_EQ(RunOnceValue(name(3)), std::nullopt);
 
   EXPECT_EQ(platform::RegistryDeleteKey(platform::RootKey::kCurrentUser, kRunOnceKey), platform::error::kSuccess);
-  SetRunOnceValue(name(0), "cmd /c \"Del \"c:\\prog\\DEMO\\" + Exe("setup") + "\" \"c:\\prog\\demo\\x\"\"");
+  SetRunOnceValue(name(0), OnDrive("cmd /c \"Del \"c:\\prog\\DEMO\\" + Exe("setup") + "\" \"c:\\prog\\demo\\x\"\""));
   SetRunOnceValue(name(1), other(1));
   exitCopy();
   EXPECT_EQ(RunOnceValue(name(0)), command) << "the deletion of the installed setup copy is dropped";
@@ -435,7 +448,7 @@ TEST_F(SetupProgramTest, LanguageOfTheScript) {
     platform::RegistryDeleteKey(platform::RootKey::kCurrentUser, kRunOnceKey);
     state_.WriteNative("drive_c/dist/setup.ini", kScript + "[Language]\n" + c.language);
 
-    EXPECT_EQ(Run("C:\\dist\\" + Exe("setup") + " /Q"), 0);
+    EXPECT_EQ(Run(OnDrive("C:\\dist\\" + Exe("setup") + " /Q")), 0);
 
     const std::string folder = HandOverFolder(LogLines("NorvaneSetup").at(1));
     EXPECT_EQ(RunOnceValue(kFinishValueName), CopyFinishCommand(folder, c.module));

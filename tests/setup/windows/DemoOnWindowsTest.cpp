@@ -28,20 +28,10 @@ const fs::path kProgram = NORVANE_SETUP_PROGRAM;
 const fs::path kMedia = NORVANE_DEMO_MEDIA;
 const std::string kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\NorvaneDemo";
 const std::string kProductKey = "Software\\Norvane\\Demo";
-const std::string kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
 std::string ReadString(RootKey root, const std::string& key, const std::string& name) {
   const std::optional<platform::RegistryValue> value = platform::RegistryReadValue(root, key, name);
   return value ? value->text : std::string("(none)");
-}
-
-// The commands the run left for the next log-on, run and removed as the log-on does.
-void RunLogOnCommands() {
-  for (const std::string& name : platform::RegistryEnumValues(RootKey::kCurrentUser, kRunOnceKey)) {
-    const std::string command = ReadString(RootKey::kCurrentUser, kRunOnceKey, name);
-    platform::RegistryDeleteValue(RootKey::kCurrentUser, kRunOnceKey, name);
-    EXPECT_EQ(testsupport::RunProgram(command), 0) << command;
-  }
 }
 
 class DemoOnWindows : public ::testing::Test {
@@ -103,7 +93,7 @@ TEST_F(DemoOnWindows, SilentInstallWritesRegistryAndLinksAndTheCleanUpRemovesThe
   EXPECT_FALSE(platform::RegistryKeyExists(RootKey::kLocalMachine, kUninstallKey));
   EXPECT_EQ(SystemRegistryQuery("HKLM\\" + kUninstallKey), "");
   EXPECT_FALSE(fs::exists(group));
-  RunLogOnCommands();
+  testsupport::RunLogOnCommands();
   EXPECT_FALSE(fs::exists(installed));
 }
 
