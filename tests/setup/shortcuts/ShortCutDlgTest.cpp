@@ -19,8 +19,8 @@ using Shown = ScriptedShortCutView::Shown;
 
 class ShortCutDlgTest : public shortcuttest::ShortcutFixture {
  protected:
-  static TGroupCmdRec Shortcut(const std::string& folder, int placement = 0, const std::string& more = "") {
-    return Command("GroupName1=" + folder + "\nIconTitle1=Norvane\nFileName1=" + std::string(kTarget) +
+  TGroupCmdRec Shortcut(const std::string& folder, int placement = 0, const std::string& more = "") const {
+    return Command("GroupName1=" + folder + "\nIconTitle1=Norvane\nFileName1=" + Target() +
                    "\nDeskTopShortCut1=" + std::to_string(placement) + "\n" + more);
   }
 };
@@ -140,8 +140,8 @@ TEST_F(ShortCutDlgTest, EveryChangeEnablesResetAndResetShowsTheCommand) {
 }
 
 TEST_F(ShortCutDlgTest, BrowseChoosesAFolderBelowTheProgramsFolder) {
-  const std::string user = Drive(kUserPrograms);
-  const std::string common = Drive(kCommonPrograms);
+  const std::string user = UserPrograms();
+  const std::string common = CommonPrograms();
   struct Case {
     bool common;
     std::optional<std::string> chosen;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "setup/engine/RunState.h"
 #include "setup/install/ShortCutDlg.h"
 #include "setup/install/Updgrp.h"
@@ -26,8 +26,8 @@ class UpdateProgramGroupsTest : public shortcuttest::ShortcutFixture {
   UpdateProgramGroupsTest() { OpenNewRecord(); }
 
   // A desktop shortcut of the title; more keys may change it.
-  static TGroupCmdRec Desktop(const std::string& title, const std::string& more = "") {
-    return Command("GroupName1=Norvane\nFileName1=" + std::string(kTarget) + "\nIconTitle1=" + title +
+  TGroupCmdRec Desktop(const std::string& title, const std::string& more = "") const {
+    return Command("GroupName1=Norvane\nFileName1=" + Target() + "\nIconTitle1=" + title +
                    "\nDeskTopShortCut1=2\n" + more);
   }
 
@@ -41,7 +41,7 @@ class UpdateProgramGroupsTest : public shortcuttest::ShortcutFixture {
   std::vector<std::string> Made(const std::vector<std::string>& titles) const {
     std::vector<std::string> made;
     for (const std::string& title : titles)
-      if (Exists(Link(kUserDesktop, title))) made.push_back(title);
+      if (Exists(Link(UserDesktop(), title))) made.push_back(title);
     return made;
   }
 };
@@ -50,8 +50,7 @@ TEST_F(UpdateProgramGroupsTest, WithoutUpdateAllOnlyForcedCommandsRun) {
   ScriptedShortCutView view;
   for (const bool updateAll : {false, true}) {
     SCOPED_TRACE(updateAll);
-    std::filesystem::remove_all(state.Native(kUserDesktop));
-    std::filesystem::create_directories(state.Native(kUserDesktop));
+    RemoveMadeShortcuts();
     setup::TMainOptionList options;
     AddMainOption(options, {1, 0},
                   {{Desktop("Plain", "UserDefine1=0\n"), Desktop("Forced", "ForceCreate1=1\n")},
@@ -75,7 +74,7 @@ TEST_F(UpdateProgramGroupsTest, WithoutUpdateAllOnlyForcedCommandsRun) {
 TEST_F(UpdateProgramGroupsTest, UserDefinableCreationsAreAskedFirst) {
   const std::vector<TGroupCmdRec> commands = {
       Desktop("Asked"),
-      Command("GroupName1=" + Drive("drive_c/norvane") + "\nFileName1=" + kTarget +
+      Command("GroupName1=" + Drive("drive_c/norvane") + "\nFileName1=" + Target() +
               "\nIconTitle1=In folder\nDeskTopShortCut1=3\n"),
       Desktop("Renamed", "OldIconTitle1=Old\nCommand1=1\n"),
       Desktop("Not asked", "UserDefine1=0\n"),
@@ -92,9 +91,8 @@ TEST_F(UpdateProgramGroupsTest, UserDefinableCreationsAreAskedFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.noQuestions);
-    std::filesystem::remove_all(state.Native(kUserDesktop));
-    std::filesystem::create_directories(state.Native(kUserDesktop));
-    std::filesystem::remove(Link("drive_c/norvane", "In folder"));
+    RemoveMadeShortcuts();
+    platform::DeleteFile(Link(Drive("drive_c/norvane"), "In folder"));
     std::deque<ScriptedShortCutView::User> users;
     if (c.answer) users.push_back(*c.answer ? shortcuttest::AnswerYes : shortcuttest::AnswerNo);
     ScriptedShortCutView view(users);
@@ -103,7 +101,7 @@ TEST_F(UpdateProgramGroupsTest, UserDefinableCreationsAreAskedFirst) {
     setup::UpdateProgramGroups(&options, setup::TGroupCmdList{}, nullptr, c.noQuestions, true);
     EXPECT_EQ(view.shown.size(), c.answer ? 1u : 0u);
     EXPECT_EQ(Made({"Asked", "Renamed", "Not asked"}), c.made);
-    EXPECT_TRUE(Exists(Link("drive_c/norvane", "In folder")));
+    EXPECT_TRUE(Exists(Link(Drive("drive_c/norvane"), "In folder")));
   }
 }
 
@@ -118,7 +116,7 @@ TEST_F(UpdateProgramGroupsTest, FolderRenamedInTheDialogHoldsForTheWholeRun) {
   setup::TMainOptionList options;
   AddMainOption(options, {1, 1}, {{Desktop("First")}, {Desktop("Second", "DeskTopShortCut1=0\n")}});
   setup::UpdateProgramGroups(&options, setup::TGroupCmdList{}, nullptr, false, true);
-  const std::string folder = std::string(kUserPrograms) + "/Firm/Norvane";
+  const std::string folder = UserPrograms() + "\\Firm\\Norvane";
   EXPECT_TRUE(Exists(Link(folder, "First")));
   EXPECT_TRUE(Exists(Link(folder, "Second")));
   EXPECT_TRUE(Made({"First", "Second"}).empty());
@@ -140,8 +138,7 @@ TEST_F(UpdateProgramGroupsTest, EachRunModeRunsItsOwnCommands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.runMode));
-    std::filesystem::remove_all(state.Native(kUserDesktop));
-    std::filesystem::create_directories(state.Native(kUserDesktop));
+    RemoveMadeShortcuts();
     run_.Context().Run.RunMode = c.runMode;
     setup::TMainOptionList options;
     AddMainOption(options, {1}, {{Desktop("Option", "UserDefine1=0\n")}});
