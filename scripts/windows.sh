@@ -24,7 +24,9 @@ unset DISPLAY
 wine=$(sed -n 's/^NORVANE_WINE:FILEPATH=//p' "$build/CMakeCache.txt")
 WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all "$wine" wineboot --init
 WINEPREFIX=$PWD/$build/wineprefix wineserver -w
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# Wine has been seen, once in some thousand starts, to end a test program at once without a
+# word; a test fails when it fails twice.
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2
 WINEPREFIX=$PWD/$build/wineprefix wineserver -k 2>/dev/null || true
 
 # What a Windows machine installs: the programs and their modules, as built so far.
