@@ -7,6 +7,7 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/Session.h"
+#include "setup/services/RunOnce.h"
 
 namespace testsupport {
 
@@ -26,24 +27,18 @@ void PrepareProgramRun(TempState& state) {
   state.SetVariable("LANG", "en_GB.UTF-8");
 }
 
-namespace {
-
-constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-
-}  // namespace
-
 void RunLogOnCommands() {
   if (!platform::LogOnRunsRunOnce()) return;
-  for (const std::string& name : platform::RegistryEnumValues(platform::RootKey::kCurrentUser, kRunOnceKey)) {
-    const auto command = platform::RegistryReadValue(platform::RootKey::kCurrentUser, kRunOnceKey, name);
-    platform::RegistryDeleteValue(platform::RootKey::kCurrentUser, kRunOnceKey, name);
+  for (const std::string& name : platform::RegistryEnumValues(platform::RootKey::kCurrentUser, setup::kRunOnceKey)) {
+    const auto command = platform::RegistryReadValue(platform::RootKey::kCurrentUser, setup::kRunOnceKey, name);
+    platform::RegistryDeleteValue(platform::RootKey::kCurrentUser, setup::kRunOnceKey, name);
     // As at a log-on, how a command ends is its own affair.
     if (!command) continue;
     EXPECT_EQ(platform::StartProcess(command->text, "", true).error, platform::error::kSuccess) << command->text;
   }
 }
 
-void ForgetLogOnCommands() { platform::RegistryDeleteKey(platform::RootKey::kCurrentUser, kRunOnceKey); }
+void ForgetLogOnCommands() { platform::RegistryDeleteKey(platform::RootKey::kCurrentUser, setup::kRunOnceKey); }
 
 int RunProgram(const std::string& commandLine, const std::string& workingFolder) {
   const platform::StartResult result = platform::StartProcess(commandLine, workingFolder, true);
