@@ -88,6 +88,9 @@ PluginTest::~PluginTest() {
   Running().Reset();
   tabulex::SetHostProgramFolder("");
   tabulex::SetUserInterface(nullptr);
+  // Lets go of the language module in the test's folder, so that the folder can be
+  // removed: Windows keeps a loaded module's file.
+  localisation::InitLanguage();
 }
 
 tabulex::ComPtr<tabulex::INorvaneApplication> PluginTest::RunningHost(tabulexhost::HostProject project) {
